@@ -1,0 +1,25 @@
+// The process-wide objects, all in this one translation unit so that they are constructed
+// in the order they are defined here when the library is loaded, and destroyed in the
+// reverse order when it is unloaded.
+#include <lindqar/frame.h>
+
+#include "frame/state.h"
+
+// 1. The class-wide list of user identity records (CDoredudUserId::m_Users) goes here.
+
+namespace lindqar {
+
+CString g_strEmptyString;            // 2
+std::string g_strEmptySTDString;     // 3
+CStringList g_slWdir(10);            // 4
+CString g_versionPrefix;             // 5
+
+namespace internal {
+CString g_installRootCache;          // 6
+CString g_platformCache;             // 7
+}  // namespace internal
+
+CStringList& qevGetWdirs() { return g_slWdir; }
+CStringList& qevGetWdir() { return g_slWdir; }
+
+}  // namespace lindqar

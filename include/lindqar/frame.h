@@ -1,0 +1,34 @@
+// The library's process-wide objects and the accessors of the working-directory list.
+//
+//   lindqar::qevGetWdirs().AddTail("C:\\work");   // the same list as lindqar::g_slWdir
+//
+// The objects are constructed when the library is loaded, in this order: the class-wide
+// list of user identity records, g_strEmptyString, g_strEmptySTDString, g_slWdir,
+// g_versionPrefix, then the library's own caches; they are destroyed in the reverse order
+// when it is unloaded. Nothing here is locked: call from one thread at a time.
+#ifndef LINDQAR_FRAME_H
+#define LINDQAR_FRAME_H
+
+#include <lindqar/export.h>
+#include <lindqar/platform.h>
+
+#include <string>
+
+namespace lindqar {
+
+// A shared empty string; the library returns copies of it when there is nothing to return.
+LINDQAR_API extern CString g_strEmptyString;
+// A shared empty standard string for hosts; the library never reads or writes it.
+LINDQAR_API extern std::string g_strEmptySTDString;
+// The working directories, head first (filled by qevInitWdirs; hosts may edit it).
+LINDQAR_API extern CStringList g_slWdir;
+// The folder put between a working directory and the name sought; empty for none.
+LINDQAR_API extern CString g_versionPrefix;
+
+// Both return g_slWdir itself, modifiable; the reference lasts until the library unloads.
+LINDQAR_API CStringList& qevGetWdirs();
+LINDQAR_API CStringList& qevGetWdir();
+
+}  // namespace lindqar
+
+#endif  // LINDQAR_FRAME_H

@@ -1,0 +1,182 @@
+// Delimited strings: splitting into lists and arrays, joining, editing item by item, and
+// the preference-list conversions.
+#include <lindqar/strings.h>
+
+#include <cstring>
+#include <type_traits>
+#include <string>
+
+namespace lindqar {
+namespace {
+
+// The walk shared by every splitting form. `isDelimiter` tells the cutting characters,
+// `mergeRuns` passes over the delimiters that directly follow a cut, `keepEmpty` appends
+// empty items that a cut ends (the final item is always appended). `emit` receives each
+// item as a pointer and a length into the text, or into `scratch` when quotes were dropped.
+template <class IsDelimiter, class Emit>
+void Split(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelimiter isDelimiter,
+           Emit emit) {
+  const char* p = text;
+  if (quote == '\0') {
+    // No quotes: items are slices of the text, so nothing is copied twice.
+    const char* start = p;
+    for (; *p != '\0'; ++p) {
+      if (!isDelimiter(*p)) continue;
+      if (keepEmpty || p != start) emit(start, static_cast<std::size_t>(p - start));
+      if (mergeRuns) {
+        while (p[1] != '\0' && isDelimiter(p[1])) ++p;
+      }
+      start = p + 1;
+    }
+    emit(start, static_cast<std::size_t>(p - start));
+    return;
+  }
+  std::string item;
+  bool quoted = false;
+  for (; *p != '\0'; ++p) {
+    const char c = *p;
+    if (c == quote) {
+      quoted = !quoted;
+    } else if (!quoted && isDelimiter(c)) {
+      if (keepEmpty || !item.empty()) emit(item.data(), item.size());
+      item.clear();
+      if (mergeRuns) {
+        while (p[1] != '\0' && isDelimiter(p[1])) ++p;
+      }
+    } else {
+      item += c;
+    }
+  }
+  emit(item.data(), item.size());
+}
+
+// A zero delimiter never matches.
+struct OneDelimiter {
+  char delimiter;
+  bool operator()(char c) const { return delimiter != '\0' && c == delimiter; }
+};
+
+auto AppendTo(CStringList& out) {
+  return [&out](const char* p, std::size_t n) { out.AddTail(CString(p, static_cast<int>(n))); };
+}
+
+auto AppendTo(CStringArray& out) {
+  return [&out](const char* p, std::size_t n) { out.SetAtGrow(out.GetSize(), CString(p, static_cast<int>(n))); };
+}
+
+template <class Items>
+void Join(const Items& items, char delimiter, CString& out, char quote) {
+  out.Empty();
+  bool first = true;
+  auto write = [&](const CString& item) {
+    if (item.IsEmpty()) return;
+    if (!first) out += delimiter;
+    first = false;
+    if (quote != '\0' && item[0] != quote) {
+      out += quote;
+      out += item;
+      out += quote;
+    } else {
+      out += item;
+    }
+  };
+  if constexpr (std::is_same_v<Items, CStringArray>) {
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) write(items.GetAt(i));
+  } else {
+    for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) write(items.GetNext(pos));
+  }
+}
+
+}  // namespace
+
+void qevBreakString(const char* text, char delimiter, CStringList& out, char quote) {
+  if (text == nullptr || *text == '\0') return;
+  Split(text, quote, true, true, OneDelimiter{delimiter}, AppendTo(out));
+}
+
+void qevBreakString(const char* text, char delimiter, CStringArray& out, char quote) {
+  if (text == nullptr) return;
+  Split(text, quote, true, true, OneDelimiter{delimiter}, AppendTo(out));
+}
+
+void qevBreakString(const char* text, const CStringList* delimiters, CStringList& out, char quote) {
+  if (text == nullptr || *text == '\0' || delimiters == nullptr) return;
+  bool set[256] = {};
+  for (POSITION pos = delimiters->GetHeadPosition(); pos != nullptr;) {
+    const CString& d = delimiters->GetNext(pos);
+    if (d.GetLength() != 1) return;
+    set[static_cast<unsigned char>(d[0])] = true;
+  }
+  Split(text, quote, true, false, [&set](char c) { return set[static_cast<unsigned char>(c)]; },
+        AppendTo(out));
+}
+
+void qevBreakString2(const char* text, char delimiter, CStringArray& out) {
+  if (text == nullptr || *text == '\0') return;
+  Split(text, '\0', false, true, OneDelimiter{delimiter}, AppendTo(out));
+}
+
+void qevBreakString2(const char* text, char delimiter, CStringList& out) {
+  if (text == nullptr) return;
+  Split(text, '\0', false, true, OneDelimiter{delimiter}, AppendTo(out));
+}
+
+void qevMakeString(const CStringArray& items, char delimiter, CString& out, char quote) {
+  Join(items, delimiter, out, quote);
+}
+
+void qevMakeString(const CStringList& items, char delimiter, CString& out, char quote) {
+  Join(items, delimiter, out, quote);
+}
+
+void qevRemoveString(CString& delimited, char delimiter, const char* item) {
+  if (item == nullptr || *item == '\0' || delimited.IsEmpty()) return;
+  CStringList items(10);
+  qevBreakString(delimited, delimiter, items, '\0');
+  const POSITION hit = items.Find(item);
+  if (hit == nullptr) return;
+  items.RemoveAt(hit);
+  qevMakeString(items, delimiter, delimited, '\0');
+}
+
+void qevAppendString(CString& delimited, char delimiter, const char* item) {
+  if (item == nullptr || *item == '\0') return;
+  if (!delimited.IsEmpty()) delimited += delimiter;
+  delimited += item;
+}
+
+int qevIsStringInList(const CString& delimited, char delimiter, const char* item) {
+  if (item == nullptr || *item == '\0') return 0;
+  std::string haystack = delimited.str();
+  haystack += delimiter;
+  std::string needle(item);
+  needle += delimiter;
+  return haystack.find(needle) != std::string::npos ? 1 : 0;
+}
+
+void qevAddStringUnique(CString& delimited, char delimiter, const char* item) {
+  if (item == nullptr || *item == '\0') return;
+  if (qevIsStringInList(delimited, delimiter, item) == 1) return;
+  qevAppendString(delimited, delimiter, item);
+}
+
+void qevConvertListFromPref(const CStringList& prefs, CStringList& out, char delimiter) {
+  out.RemoveAll();
+  for (POSITION pos = prefs.GetHeadPosition(); pos != nullptr;) {
+    qevBreakString(prefs.GetNext(pos), delimiter, out, '\0');
+  }
+}
+
+void qevConvertListToPref(const CStringList& flat, CStringList& out, char delimiter) {
+  out.RemoveAll();
+  for (POSITION pos = flat.GetHeadPosition(); pos != nullptr;) {
+    CString entry = flat.GetNext(pos);
+    entry += delimiter;
+    // An odd count reads past the end here: the guard's exception reaches the caller.
+    const CString& value = flat.GetNext(pos);
+    if (!value.IsEmpty()) entry += value;
+    out.AddTail(entry);
+  }
+}
+
+}  // namespace lindqar

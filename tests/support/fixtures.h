@@ -1,0 +1,78 @@
+// Shared fixtures of the test programs: temporary directories, files and scoped
+// environment variables. Every platform difference the tests must know about lives here.
+#ifndef LINDQAR_TESTS_SUPPORT_FIXTURES_H
+#define LINDQAR_TESTS_SUPPORT_FIXTURES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lindqar::test {
+
+// A fresh, empty directory, removed with everything in it when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The directory in the system's own form (no trailing separator).
+  const std::string& path() const { return path_; }
+  // `relative` under the directory, joined with the system's separator.
+  std::string operator/(const std::string& relative) const;
+
+ private:
+  std::string path_;
+};
+
+// Writes `content` to `path` (created or truncated); fails the test on error.
+void WriteFile(const std::string& path, const std::string& content);
+// The content of `path`; nullopt when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path);
+bool PathExists(const std::string& path);
+void MakeDir(const std::string& path);
+// Makes a file read-only (or writable again) for its owner.
+void SetReadOnly(const std::string& path, bool readOnly);
+
+// Sets (or, with nullopt, unsets) an environment variable for the life of the object,
+// then restores what was there before.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
+};
+
+// Makes `path` the current directory for the life of the object.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::string& path);
+  ~ScopedCwd();
+  ScopedCwd(const ScopedCwd&) = delete;
+  ScopedCwd& operator=(const ScopedCwd&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// ---- what differs by system ------------------------------------------------------------
+
+// True on Windows builds (run under Wine in CI).
+bool IsWindows();
+// The system's path separator for building fixture paths.
+char Separator();
+// True when the tests run with privileges that ignore permission bits (root on POSIX), so
+// that a read-only directory does not stop writes.
+bool PermissionsIgnored();
+// A directory that always exists and is a root of the file system: "C:\\" or "/".
+std::string ExistingRoot();
+
+}  // namespace lindqar::test
+
+#endif  // LINDQAR_TESTS_SUPPORT_FIXTURES_H
