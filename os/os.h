@@ -65,6 +65,10 @@ bool removeFile(const std::string& path, long& error);
 // returns the previous one. POSIX has no such dialogs: accepted and ignored.
 int setErrorMode(int mode);
 
+// The path text as this system's services take it: the POSIX backend turns every
+// backslash into a slash; Windows takes the text as it stands.
+std::string nativePath(const std::string& path);
+
 // The process's current directory; nullopt when it cannot be read.
 std::optional<std::string> currentDirectory();
 bool setCurrentDirectory(const std::string& path);

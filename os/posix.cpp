@@ -12,6 +12,7 @@
 //   - the error mode is accepted and ignored (there are no system dialogs).
 #include "os/os.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -132,11 +133,13 @@ bool removeFile(const std::string& path, long& error) {
 }
 
 int setErrorMode(int mode) {
-  static int current = 0;  // only remembered, so that the previous mode can be returned
-  const int previous = current;
-  current = mode;
-  return previous;
+  // Only remembered, so that the previous mode can be returned; atomic because callers
+  // on several threads may probe at once.
+  static std::atomic<int> current{0};
+  return current.exchange(mode);
 }
+
+std::string nativePath(const std::string& path) { return NativePath(path); }
 
 std::optional<std::string> currentDirectory() {
   std::string buffer(256, '\0');

@@ -1,0 +1,148 @@
+// File-system queries and directories: existence, attributes, writability, directory
+// creation, file deletion and the current directory. Everything goes through the
+// platform file class or the OS layer; paths are handed over as the caller wrote them.
+#include <lindqar/paths.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "os/os.h"
+
+namespace lindqar {
+namespace {
+
+constexpr char kProbeStem[] = "qoxxtest";
+constexpr char kProbeExtension[] = ".999";
+// Unique probe names tried when "qoxxtest.999" is taken; each one that is also taken
+// (by another prober, most likely) costs one more attempt.
+constexpr int kUniqueProbeAttempts = 64;
+
+// The size the buffer form of qevGetCWD declares, terminator included.
+constexpr std::size_t kCwdBufferSize = 512;
+
+enum class Probe { Writable, NotWritable, NameTaken };
+
+// Creates `path` exclusively and deletes it again: Writable when both succeeded. A file of
+// that name that was already there is neither truncated nor deleted (NameTaken).
+Probe ProbeOnce(const std::string& path) {
+  CFile file;
+  CFileException error;  // failure is reported by the result, not thrown
+  if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeCreateNew, &error)) {
+    return os::fileAttributes(path) ? Probe::NameTaken : Probe::NotWritable;
+  }
+  file.Abort();
+  long ignored = 0;
+  // A probe that cannot be deleted stays behind, and the directory counts as read-only.
+  return os::removeFile(path, ignored) ? Probe::Writable : Probe::NotWritable;
+}
+
+std::string UniqueProbeName(const std::string& prefix) {
+  static std::atomic<unsigned long> sequence{0};
+  return prefix + kProbeStem + "-" + std::to_string(os::processId()) + "-" +
+         std::to_string(sequence.fetch_add(1)) + kProbeExtension;
+}
+
+bool IsWritable(const std::string& directory) {
+  std::string prefix = directory;
+  if (prefix.empty() || prefix.back() != '\\') prefix += '\\';
+  Probe result = ProbeOnce(prefix + kProbeStem + kProbeExtension);
+  if (result != Probe::NotWritable) return result == Probe::Writable;
+  // The fixed name may have been taken just now and freed again before we looked (another
+  // thread's probe): one unique name decides. A read-only directory refuses it as well.
+  for (int attempt = 0; attempt < kUniqueProbeAttempts; ++attempt) {
+    result = ProbeOnce(UniqueProbeName(prefix));
+    if (result != Probe::NameTaken) return result == Probe::Writable;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- existence and attributes ----------------------------------------------------------
+
+int qevDirectoryExists(const CString& path) {
+  const auto attributes = os::fileAttributes(path.str());
+  return attributes && (*attributes & os::kAttrDirectory) != 0 ? 1 : 0;
+}
+
+int qevFileExists(const CString& path) {
+  CFileStatus status;
+  return CFile::GetStatus(path, status) ? 1 : 0;
+}
+
+int qevGetFileAttribute(const CString& path, unsigned char& attribute) {
+  CFileStatus status;
+  if (!CFile::GetStatus(path, status)) return 0;
+  attribute = status.m_attribute;
+  return 1;
+}
+
+int qevIsReadOnlyFileSystem(const CString& directory) {
+  // No system dialog may ask for a missing medium during the probe; the mode is the
+  // system's default (0) afterwards, as callers expect.
+  os::setErrorMode(1);
+  const bool writable = IsWritable(directory.str());
+  os::setErrorMode(0);
+  return writable ? 0 : 1;
+}
+
+// ---- directories and files -------------------------------------------------------------
+
+int qevCreateDir(const std::string& path) {
+  std::string directory = path;
+  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
+  const int error = os::makeDirectory(directory);
+  if (error == 0) return 1;
+  // An existing directory is success; an existing file of that name is not.
+  if (error == os::kErrorExists) return qevDirectoryExists(directory.c_str());
+  return 0;
+}
+
+int qevCreatePath(const std::string& path) {
+  // Walk up until a root or an existing directory, then create downwards, parents first.
+  // A loop rather than recursion: a path of thousands of levels must not exhaust the stack.
+  std::vector<std::string> missing;
+  std::string current = path;
+  while (!qevIsRoot(current) && !qevDirectoryExists(current.c_str())) {
+    missing.push_back(current);
+    std::string parent, last;
+    qevSplitPath(current, parent, last);
+    if (parent.empty()) break;
+    current = std::move(parent);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (!qevCreateDir(*it)) return 0;
+  }
+  return 1;
+}
+
+int qevDeleteFile(const CString& path) {
+  try {
+    CFile::Remove(path);
+  } catch (CFileException* e) {
+    e->Delete();
+    return 0;
+  }
+  return 1;
+}
+
+// ---- current directory -----------------------------------------------------------------
+
+void qevGetCWD(CString& directory) {
+  const auto current = os::currentDirectory();
+  directory = current ? CString(current->data(), static_cast<int>(current->size())) : CString();
+}
+
+void qevGetCWD(char* buffer) {
+  if (buffer == nullptr) return;
+  const auto current = os::currentDirectory();
+  if (!current || current->size() >= kCwdBufferSize) {
+    buffer[0] = '\0';
+    return;
+  }
+  std::memcpy(buffer, current->c_str(), current->size() + 1);
+}
+
+}  // namespace lindqar
