@@ -1,11 +1,147 @@
-// lindqar70: environment.
+// lindqar70: the installation environment — environment variables and the installation
+// root, the working-directory search path, settings-file locations, shared data files and
+// product flows.
+//
+//   lindqar::qevInitWdirs();                                   // "WDIR" = "C:\\w1;C:\\w2"
+//   CString cns = lindqar::qevSearchWdirs("user.cns", 0, 0);   // "C:\\w1\\user.cns" if there
+//
+// Everything the library knows about its installation comes from environment variables:
+// "WDIR" (working directories), "ZAV_HOME" (installation root), "ZAV_PLATFORM",
+// "ZAV_VERSION" (the running release), the flow switches "VEKT_TRAQ_FLOW" and
+// "VEKT_VY_FLOW", and "LOCALAPPDATA"/"APPDATA" for per-user files. Paths are built with
+// backslashes; the library's own text keeps them on every system. Nothing here is locked:
+// call from one thread at a time, or at least serialise the first call of each cached value.
 #ifndef LINDQAR_ENVIRONMENT_H
 #define LINDQAR_ENVIRONMENT_H
 
 #include <lindqar/export.h>
 #include <lindqar/platform.h>
 
+#include <string>
+#include <vector>
+
 namespace lindqar {
+
+// =======================================================================================
+// Environment variables and the installation root
+// =======================================================================================
+
+// The value of an environment variable exactly as stored (no trimming, no separator or
+// case change, no expansion); empty when unset or unreadable. A null or empty name gives
+// an empty string without consulting the environment. A variable set to "" reads as unset.
+LINDQAR_API std::string qevGetEnv(const char* name);
+LINDQAR_API std::string qevGetEnv(const std::string& name);
+
+// The installation root, "ZAV_HOME", taken as it stands (trailing separators included).
+// The first non-empty value is kept for the life of the process: later changes of the
+// variable are not seen. While the variable is unset, every call reads it again.
+LINDQAR_API CString qevGetZAV_HOME();
+// The platform name, "ZAV_PLATFORM", cached by the same rule, independently of the root.
+LINDQAR_API CString qevGetZAV_PLATFORM();
+
+// =======================================================================================
+// Working-directory search path
+// =======================================================================================
+// g_slWdir (frame.h) holds the working directories, head first; g_versionPrefix, when
+// not empty, is a folder put between a working directory W and the name N: W\P\N.
+// Searches use the list as it stands; entries a host adds directly are used unchanged.
+// Every candidate costs exactly one file-system query; nothing is cached.
+
+// Rebuilds g_slWdir from "WDIR" (";"-separated): each item loses its leading white space
+// and is normalised by qevConvertPath; trailing blanks stay. "C:/a/;;D:\b" gives "C:\a",
+// "D:\b" (a run of ";" is one cut), while "C:\a;" gives "C:\a" and an empty entry.
+LINDQAR_API void qevInitWdirs();
+
+// The first existing candidate for `name`, else empty. Candidates, in order: with
+// `inCurrentDir` non-zero the current directory C as C\N (file) or C\N/ (directory, note
+// the slash), then each working directory W as W\N or W\N\ (W\P\N, W\P\N\ with a prefix).
+// `isDirectory` non-zero seeks a directory. The text comes back exactly as built.
+LINDQAR_API CString qevSearchWdirs(const char* name, int isDirectory, int inCurrentDir);
+// Every existing candidate, in the same order, into `found` (cleared first): a directory
+// listed twice gives two hits.
+LINDQAR_API void qevSearchWdirs(std::vector<std::string>& found, const std::string& name, bool isDirectory,
+                                bool inCurrentDir);
+
+// The first working directory, as stored, that exists and takes a probe file (it writes
+// and deletes "qoxxtest.999" there), passing over the installation's own "ZAV_HOME" +
+// "\standard" (an exact text comparison) and, with `skipDot` non-zero, entries that are
+// exactly ".". Empty when none qualifies.
+LINDQAR_API CString qevGetFirstWritableWdir(int skipDot);
+
+// Sets and reads g_versionPrefix, unchanged; an empty prefix switches the prefix off.
+LINDQAR_API void qevSetVersionPrefix(CString prefix);
+LINDQAR_API CString qevGetVersionPrefix();
+
+// =======================================================================================
+// Settings-file locations
+// =======================================================================================
+// These only locate; none of them reads or writes a settings file.
+
+// "ZAV_HOME" + "\standard\vx_wq.cns" with slashes turned into backslashes, if that file
+// exists, else empty (also when "ZAV_HOME" is unset). Doubled backslashes are not merged:
+// a root "C:\inst\" gives "C:\inst\\standard\vx_wq.cns".
+LINDQAR_API CString qevGetVxCnsFilePath();
+// The same for "vekt.ini" in the standard folder.
+LINDQAR_API CString qevGetStandardINIFilePath();
+
+// The first "user.cns" along the working directories (version prefix applied, current
+// directory not tried), else empty.
+LINDQAR_API CString qevGetUserCnsFilePath();
+// Every "user.cns" along the working directories into `found`, cleared first.
+LINDQAR_API void qevGetUserCnsFilePaths(std::vector<std::string>& found);
+
+// The per-user folder of the running release, created with its parents when missing:
+// D + "\Quorvane\" + "ZAV_VERSION" [+ "\" + subFolder], where D is "LOCALAPPDATA", else
+// "APPDATA"; on POSIX systems, failing both, "XDG_DATA_HOME" when it is an absolute path,
+// else "$HOME/.local/share", with its slashes made backslashes. The two variables and the
+// sub-folder are used unchanged, and no trailing backslash is added.
+// Empty when "ZAV_VERSION" or every base is unset, or when the folder cannot be created.
+LINDQAR_API CString qevGetAppDataPath(const CString& subFolder);
+
+// =======================================================================================
+// Shared data files
+// =======================================================================================
+
+// Finds `fileName` and, by `mode`, hands back in `path` the file the caller is to use.
+// Search: `directory` (when given) then the working directories; failing that, "omra\" +
+// fileName in the working directories — a hit there is "from the shared folder". Modes:
+//   0 no copy | 1 copy into `directory` when from the shared folder | 2 copy into the
+//   first writable working directory (else the bare name in the current directory) |
+//   17/18 as 1/2 when the file is read-only or from the shared folder, else result 0 |
+//   33/34 as 1/2 but 33 always copies | any other mode: no copy, 0 when shared.
+// A copy never overwrites: an existing destination makes the result 0 (with the found
+// path in `path`), unless it is the found file itself, same text. 1 on success, 0 when
+// not found (`path` empty). The current directory is changed during the search and always
+// restored; a read or write failure of the copy throws CFileException* after the restore.
+LINDQAR_API int qevFindCopyOmraFile(const char* fileName, unsigned int mode, const char* directory,
+                                    CString& path);
+
+// =======================================================================================
+// Product flows
+// =======================================================================================
+// The running flow is told by "ZAV_VERSION", a whole release string compared byte for
+// byte: "7.9.3KELV" is KELV, "7.9.4KELV" or "7.9.3kelv" is nothing. Each answer is fixed
+// by the first call of its function for the life of the process, whatever it was.
+
+// "2007KELV", "2007.5KELV", "2007.7KELV", "2007.9KELV", "7.9KELV", "7.9.1KELV",
+// "7.9.2KELV" or "7.9.3KELV".
+LINDQAR_API bool qevIsFlowKELV();
+// "VEKT_TRAQ_FLOW" set to anything non-empty ("0" too), or "9.3TRAQ" or "9.3.1TRAQ".
+LINDQAR_API bool qevIsFlowTRAQ();
+// "VEKT_VY_FLOW" set to anything non-empty, or "1.0VY".
+LINDQAR_API bool qevIsFlowVY();
+// "2007.9OXL", "2007.10OXL", "7.9OXL", "7.9.1OXL", "7.9.2OXL" or "7.9.3OXL".
+LINDQAR_API bool qevIsFlowOXL();
+
+// The CTE mode flag, false until a host sets it. While it is on, every feature counts as
+// supported.
+LINDQAR_API bool qevIsCTEMode();
+LINDQAR_API void qevSetCTEMode(bool mode);
+
+// True when the running flow lacks the feature. The TRAQ flow supports only 2 and 3, the
+// VY flow only 1 and 10 to 13 (TRAQ decides when both run); every other flow, and no flow,
+// supports everything. Asks qevIsFlowTRAQ (then qevIsFlowVY) unless CTE mode is on.
+LINDQAR_API bool qevIsFlowNotSupportFeature(int feature);
 
 }  // namespace lindqar
 

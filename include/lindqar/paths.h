@@ -95,7 +95,21 @@ LINDQAR_API CString qevGetNativePath(const CString& path);
 // =======================================================================================
 // Path resolution
 // =======================================================================================
-// (Environment references inside paths: declared here by their own section.)
+// Environment references inside a path, looked up with qevGetEnv; an unset or empty
+// variable leaves its reference exactly as written. Both functions first drop trailing
+// white space and turn every slash into a backslash (slashes inside values stay); a null
+// or empty text gives "". Nothing else is normalised and the file system is not touched.
+
+// Expands one leading "$NAME" ended by the first backslash: "$ROOT/bin" gives
+// "D:\tools\bin" with ROOT = "D:\tools". Anything else ("x\$ROOT\bin", " $ROOT\bin",
+// "$ROOT" with no backslash) comes back as prepared.
+LINDQAR_API CString qevResolvePath(const char* path);
+// Expands references anywhere, in three passes: "{$NAME}", then "$NAME" up to (not
+// including) the next backslash, then "%NAME%". A pass rescans an inserted value from its
+// second character, so values may nest references; with UNSET unset, "%UNSET%P%" gives
+// "%UNSET" and P's value. A self-referring value stops: each pass makes at most 256
+// replacements and none that would grow the text beyond 32767 characters.
+LINDQAR_API CString qevResolvePath2(const char* path);
 
 // =======================================================================================
 // File-system queries and directories
