@@ -110,6 +110,10 @@ std::optional<std::string> userName();
 std::optional<std::string> computerName();
 // The value of an environment variable; nullopt when it is unset or cannot be read.
 std::optional<std::string> environmentVariable(const char* name);
+// The per-user data folder to fall back on when neither "LOCALAPPDATA" nor "APPDATA" is
+// set. POSIX follows the XDG base-directory rules: "XDG_DATA_HOME" when it is an absolute
+// path, else "$HOME/.local/share" (nullopt without a HOME). Windows has no fallback: nullopt.
+std::optional<std::string> userDataFallback();
 // The process number.
 long processId();
 // The running program's file name without directory or ".exe"; empty when unknown.

@@ -296,6 +296,16 @@ std::optional<std::string> environmentVariable(const char* name) {
   return std::string(value);
 }
 
+std::optional<std::string> userDataFallback() {
+  // "XDG_DATA_HOME" first; an empty or relative value is invalid by the XDG rules and ignored.
+  std::optional<std::string> data = environmentVariable("XDG_DATA_HOME");
+  if (data && !data->empty() && (*data)[0] == '/') return data;
+  // Then the XDG default under "HOME"; no home, no folder.
+  std::optional<std::string> home = environmentVariable("HOME");
+  if (!home || home->empty()) return std::nullopt;
+  return *home + "/.local/share";
+}
+
 long processId() { return static_cast<long>(::getpid()); }
 
 std::string executableName() {
