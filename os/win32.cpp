@@ -1,0 +1,287 @@
+// Windows backend of the OS layer.
+//
+// This file, os/win32_module.cpp and os/posix.cpp are the only places that include system
+// headers. Each function calls the Windows or C run-time service the library was written
+// against, so the results are the system's own:
+//   - paths reach the system unchanged: both separators, drive letters, UNC names and the
+//     file system's case-insensitive matching are Windows's business;
+//   - attribute bits are the ones GetFileAttributesA reports (a read-only file is refused
+//     by DeleteFileA itself);
+//   - error codes are GetLastError's, and fileExceptionCause maps them to the causes of
+//     CFileException;
+//   - the computer name is GetComputerNameA's, in a 16-byte buffer: a longer name fails.
+#include "os/os.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <direct.h>
+#include <process.h>
+#include <time.h>
+#include <windows.h>
+
+namespace lindqar::os {
+namespace {
+
+HANDLE HandleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+// The largest count one ReadFile or WriteFile call takes.
+constexpr std::size_t kMaxTransfer = 0x7FFFF000;
+
+}  // namespace
+
+std::optional<std::uint32_t> fileAttributes(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return static_cast<std::uint32_t>(attributes);
+}
+
+std::optional<FileStatus> fileStatus(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+    return std::nullopt;
+  }
+  FileStatus status;
+  status.attributes = static_cast<std::uint32_t>(data.dwFileAttributes);
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+  return status;
+}
+
+std::vector<DirEntry> findFiles(const std::string& pattern) {
+  std::vector<DirEntry> entries;
+  if (pattern.empty()) return entries;
+  WIN32_FIND_DATAA data;
+  const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    entries.push_back(DirEntry{data.cFileName, static_cast<std::uint32_t>(data.dwFileAttributes)});
+  } while (::FindNextFileA(search, &data));
+  ::FindClose(search);
+  return entries;
+}
+
+int makeDirectory(const std::string& path) {
+  if (::_mkdir(path.c_str()) == 0) return 0;
+  return errno != 0 ? errno : EINVAL;
+}
+
+bool removeFile(const std::string& path, long& error) {
+  if (::DeleteFileA(path.c_str())) return true;
+  error = static_cast<long>(::GetLastError());
+  return false;
+}
+
+int setErrorMode(int mode) { return static_cast<int>(::SetErrorMode(static_cast<UINT>(mode))); }
+
+std::string nativePath(const std::string& path) { return path; }
+
+std::optional<std::string> currentDirectory() {
+  // The first call gives the size with the terminator; the directory may change (grow)
+  // between the two calls, hence the loop.
+  DWORD size = ::GetCurrentDirectoryA(0, nullptr);
+  while (size != 0) {
+    std::string buffer(size, '\0');
+    const DWORD length = ::GetCurrentDirectoryA(size, &buffer[0]);
+    if (length == 0) break;
+    if (length < size) {
+      buffer.resize(length);
+      return buffer;
+    }
+    size = length;
+  }
+  return std::nullopt;
+}
+
+bool setCurrentDirectory(const std::string& path) {
+  return !path.empty() && ::SetCurrentDirectoryA(path.c_str()) != 0;
+}
+
+FileHandle openFile(const std::string& path, Access access, Creation creation, long& error) {
+  DWORD desired = 0;
+  switch (access) {
+    case Access::Read: desired = GENERIC_READ; break;
+    case Access::Write: desired = GENERIC_WRITE; break;
+    case Access::ReadWrite: desired = GENERIC_READ | GENERIC_WRITE; break;
+  }
+  DWORD disposition = OPEN_EXISTING;
+  switch (creation) {
+    case Creation::OpenExisting: disposition = OPEN_EXISTING; break;
+    case Creation::CreateAlways: disposition = CREATE_ALWAYS; break;
+    case Creation::OpenAlways: disposition = OPEN_ALWAYS; break;
+    case Creation::CreateNew: disposition = CREATE_NEW; break;
+  }
+  // Others may read and write the file while it is open, as with the platform's default
+  // sharing mode.
+  const HANDLE file = ::CreateFileA(path.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = static_cast<long>(::GetLastError());
+    return kInvalidFile;
+  }
+  return reinterpret_cast<FileHandle>(file);
+}
+
+bool readFile(FileHandle file, void* buffer, std::size_t size, std::size_t& got, long& error) {
+  got = 0;
+  DWORD read = 0;
+  const DWORD count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+  if (!::ReadFile(HandleOf(file), buffer, count, &read, nullptr)) {
+    error = static_cast<long>(::GetLastError());
+    return false;
+  }
+  got = read;
+  return true;
+}
+
+bool writeFile(FileHandle file, const void* buffer, std::size_t size, long& error) {
+  const char* data = static_cast<const char*>(buffer);
+  while (size > 0) {
+    DWORD written = 0;
+    const DWORD count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+    if (!::WriteFile(HandleOf(file), data, count, &written, nullptr)) {
+      error = static_cast<long>(::GetLastError());
+      return false;
+    }
+    if (written == 0) {
+      error = ERROR_DISK_FULL;
+      return false;
+    }
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+std::optional<std::uint64_t> fileSize(FileHandle file, long& error) {
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(HandleOf(file), &size)) {
+    error = static_cast<long>(::GetLastError());
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+bool closeFile(FileHandle file, long& error) {
+  if (!::CloseHandle(HandleOf(file))) {
+    error = static_cast<long>(::GetLastError());
+    return false;
+  }
+  return true;
+}
+
+int fileExceptionCause(long error) {
+  // The causes of the platform's file exception (CFileException) for Win32 error codes.
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND: return 2;  // fileNotFound
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY: return 3;  // badPath
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_SHARING_BUFFER_EXCEEDED: return 4;  // tooManyOpenFiles
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return 5;  // accessDenied
+    case ERROR_INVALID_HANDLE: return 6;  // invalidFile
+    case ERROR_CURRENT_DIRECTORY: return 7;  // removeCurrentDir
+    case ERROR_CANNOT_MAKE: return 8;  // directoryFull
+    case ERROR_SEEK:
+    case ERROR_NEGATIVE_SEEK: return 9;  // badSeek
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE: return 10;  // hardIO
+    case ERROR_SHARING_VIOLATION: return 11;  // sharingViolation
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_NOT_LOCKED:
+    case ERROR_LOCK_FAILED: return 12;  // lockViolation
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL: return 13;  // diskFull
+    case ERROR_HANDLE_EOF: return 14;  // endOfFile
+    default: return 1;  // genericException
+  }
+}
+
+std::optional<std::string> userName() {
+  char buffer[500];
+  DWORD size = sizeof buffer;
+  if (!::GetUserNameA(buffer, &size) || buffer[0] == '\0') return std::nullopt;
+  return std::string(buffer);
+}
+
+std::optional<std::string> computerName() {
+  // 15 characters and the terminator: a longer name does not fit and the call fails.
+  char buffer[16];
+  DWORD size = sizeof buffer;
+  if (!::GetComputerNameA(buffer, &size) || size == 0) return std::nullopt;
+  return std::string(buffer, size);
+}
+
+std::optional<std::string> environmentVariable(const char* name) {
+  if (name == nullptr || *name == '\0') return std::nullopt;
+  // getenv rather than _dupenv_s: the msvcrt.dll that mingw-w64 programs use has no
+  // _dupenv_s on x64. The value is copied at once; the library keeps no pointer into the
+  // environment.
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+long processId() { return static_cast<long>(::_getpid()); }
+
+std::string executableName() {
+  std::string buffer(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameA(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::string();
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      break;
+    }
+    buffer.resize(buffer.size() * 2);  // truncated: try again with more room
+  }
+  const std::size_t slash = buffer.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? buffer : buffer.substr(slash + 1);
+  if (name.size() > 4 && ::_stricmp(name.c_str() + name.size() - 4, ".exe") == 0) {
+    name.resize(name.size() - 4);
+  }
+  return name;
+}
+
+std::int32_t currentTime32() {
+  // _time32 itself is missing from the x64 msvcrt.dll; _time64 narrowed the way _time32
+  // narrows: a time past the 32-bit range (after 2038-01-19 03:14:07 UTC) is -1.
+  const __time64_t now = ::_time64(nullptr);
+  if (now < 0 || now > 0x7FFFFFFF) return -1;
+  return static_cast<std::int32_t>(now);
+}
+
+std::optional<CalendarTime> localTime32(std::int32_t time) {
+  const __time32_t t = static_cast<__time32_t>(time);
+  // The run-time reads TZ only once unless told again; a changed TZ counts from here on.
+  ::_tzset();
+  struct tm fields;
+  if (::_localtime32_s(&fields, &t) != 0) return std::nullopt;
+  CalendarTime out;
+  out.year = fields.tm_year;
+  out.month = fields.tm_mon;
+  out.day = fields.tm_mday;
+  out.hour = fields.tm_hour;
+  out.minute = fields.tm_min;
+  out.second = fields.tm_sec;
+  out.weekday = fields.tm_wday;
+  out.yearDay = fields.tm_yday;
+  out.isDst = fields.tm_isdst;
+  return out;
+}
+
+}  // namespace lindqar::os
