@@ -63,6 +63,103 @@ LINDQAR_API void qevConvertListFromPref(const CStringList& prefs, CStringList& o
 // cleared first. An odd count keeps the pairs made and throws CInvalidArgException*.
 LINDQAR_API void qevConvertListToPref(const CStringList& flat, CStringList& out, char delimiter);
 
+// =======================================================================================
+// Hierarchical names
+// =======================================================================================
+// A hierarchical name holds terms separated by a delimiter chosen on each call, such as
+// "a/b/c" with '/'. A null name reads as empty; two delimiters in a row enclose an empty
+// term; a name that begins with the delimiter is absolute. Pure text: no file system.
+
+// qevFirstTerm("/a/b/c", '/') is "a". A single term comes back unchanged, its leading
+// delimiters included: "/a" gives "/a".
+LINDQAR_API CString qevFirstTerm(const char* name, const char& delimiter);
+// The terms between the first and the last: "a/b/c/d" gives "b/c", "a" gives "". A
+// two-term name gives its first term ("a/b" gives "a"). Slashes and backslashes are
+// unified as by qevRemoveLastTerm.
+LINDQAR_API CString qevMidTerms(const char* name, const char& delimiter);
+// qevLastTerm("a/b/c/", '/') is "c": trailing delimiters are passed over.
+LINDQAR_API CString qevLastTerm(const char* name, const char& delimiter);
+// "a/b/c" gives "b/c" and "/a/b/c" gives "/b/c" (an absolute name stays absolute). A
+// single term is not removed: "/a" gives "a". Trailing delimiters stay.
+LINDQAR_API CString qevRemoveFirstTerm(const char* name, const char& delimiter);
+// "a/b/c/" gives "a/b"; a single term gives "". First unifies separators: towards '\'
+// when that is the delimiter, else towards '/' ("dir\file.ext" with '.' gives "dir/file").
+LINDQAR_API CString qevRemoveLastTerm(const char* name, const char& delimiter);
+// "/a/b/c" with "X" gives "/X/b/c". A name without a delimiter keeps its term behind the
+// new one: "a" gives "X/a", "" gives "X/".
+LINDQAR_API CString qevReplaceFirstTerm(const char* name, const char* newFirst, const char& delimiter);
+// Replaces every middle term, none included: "a/b/c/d" with "M" gives "a/M/d", "a" gives
+// "a/M/a" (its first and its last term are both "a"), "" gives "M/".
+LINDQAR_API CString qevReplaceMidTerms(const char* name, const char* newMiddle, const char& delimiter);
+// "a/b/c/" with "Z" gives "a/b/Z/": one trailing delimiter is kept.
+LINDQAR_API CString qevReplaceLastTerm(const char* name, const char* newLast, const char& delimiter);
+// Joins the parts: ("a", "b", "c") gives "a/b/c", ("a", "b", null) "a/b", ("a", "/b", null)
+// "a/b". A null or empty prefix shifts the parts forward (("", "b", "c") gives "b/c"); for
+// the middle and the last part, null means absent but "" is an empty term ("a", "", "c"
+// gives "a//c").
+LINDQAR_API CString qevHierName(const char* prefix, const char* middle, const char* last, const char& delimiter);
+
+// =======================================================================================
+// Tokens and lexical checks
+// =======================================================================================
+// Fixed ASCII classes, whatever the locale: letters a-z and A-Z, digits 0-9, signs + and -.
+// The number checks take a single character (allowed at most once, e.g. '.') and a free
+// character (allowed anywhere and ignored, e.g. ','); '\0' for either matches nothing.
+
+// 1 when every character is a letter or a digit (qevIsAlphaNum), or a letter (qevIsAlpha).
+// The empty text gives 1.
+LINDQAR_API int qevIsAlphaNum(CString& text);
+LINDQAR_API int qevIsAlpha(CString& text);
+// 1 for letters, digits and '_' not starting with a digit: "_x" and "" give 1, "1a" gives 0.
+LINDQAR_API int qevIsLegalIdent(CString& text);
+// 1 for digits with an optional leading sign, any free and at most one single character,
+// and at least one digit: "+.5" and "1,000.5" (with '.' and ',') give 1; "1-2" and "." 0.
+LINDQAR_API int qevIsNum(CString& text, char single, char free);
+// As qevIsNum, with letters allowed anywhere: "10mm", "mm10" and "1.5e3" give 1, "1.5e-3"
+// gives 0 (a sign counts only at the start). A letter chosen as single may repeat.
+LINDQAR_API int qevIsNumAndUnit(CString& text, char single, char free);
+// 1 for identifier, sign, number with unit: "W+0.5u", "VDD-1.2", "a++5" give 1. The first
+// '+' after the first character decides alone ("a+5-3" gives 0); else the first '-'.
+LINDQAR_API int qevIsConstanNum(CString& text, char single, char free);
+// Trims `line`, takes its first white-space separated token into `token` and leaves the
+// rest in `line`: "  abc  def" gives "abc" and leaves "  def". 0 with an empty token when
+// the line holds nothing but white space.
+LINDQAR_API int qevGetNextToken(CString& line, CString& token);
+
+// =======================================================================================
+// Version comparison
+// =======================================================================================
+
+// Compares dotted versions field by field by numeric value (atoi: "10rc2" is 10, "rc2" is
+// 0). Not just -1/0/1: the difference of the first differing field ("7.9.2" against
+// "7.9.10" gives -8), else the difference of the field counts ("1" against "1.0.0" gives
+// -2). Equal strings give 0; an empty (or null) first version -1, an empty second 1.
+LINDQAR_API int qevCompareVersions(const char* first, const char* second);
+
+// =======================================================================================
+// Wildcard matching, list look-up and case conversion
+// =======================================================================================
+// Patterns know "*" (any run, the empty one included) and "?" (any one character); every
+// other byte, "[" and "\" included, matches itself, case-sensitively. The pattern comes
+// first. Matching takes time linear in practice and no recursion, whatever the pattern.
+
+// qevStrMat("*.txt", "a.txt") is 1; "" matches only "", "*" anything. Null matches only null.
+LINDQAR_API int qevStrMat(const char* pattern, const char* text);
+// 0 on a match, else 1 or -1: before the first "*" by the first mismatch, the bytes taken
+// signed ("abc" against "abd" gives -1, "ab" against "abc" -1, "abc" against "ab" 1); once a
+// "*" is reached, 1. A null pattern gives -1 and a null text 1 (0 when both are null).
+LINDQAR_API int qevStrCmp(const char* pattern, const char* text);
+// The 0-based position of the first item equal to `text`, -1 when none or null. A NON-ZERO
+// flag ignores case (the opposite sense of qevSortStrings' flag).
+LINDQAR_API int qevGetStringIndex(CStringList& list, const char* text, int ignoreCase);
+// The position of the first item that begins with `prefix`, -1 when none or when the
+// prefix is empty. Only mode 1 ignores case; every other mode is exact.
+LINDQAR_API int qevFindStringIndex(CStringList& list, const CString& prefix, int mode);
+// A lower-case (upper-case) copy through the C library's tolower (toupper) byte by byte:
+// in the default locale only A-Z and a-z change.
+LINDQAR_API std::string qevMakeStringLower(const std::string& text);
+LINDQAR_API std::string qevMakeStringUpper(const std::string& text);
+
 }  // namespace lindqar
 
 #endif  // LINDQAR_STRINGS_H
