@@ -153,4 +153,6 @@ bool PermissionsIgnored() {
 
 std::string ExistingRoot() { return IsWindows() ? "C:\\" : "/"; }
 
+bool HasXdgDataFallback() { return !IsWindows(); }
+
 }  // namespace lindqar::test

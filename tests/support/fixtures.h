@@ -72,6 +72,10 @@ char Separator();
 bool PermissionsIgnored();
 // A directory that always exists and is a root of the file system: "C:\\" or "/".
 std::string ExistingRoot();
+// True where the per-user application-data folder falls back on the XDG base directories
+// ("XDG_DATA_HOME", then "$HOME/.local/share") when "LOCALAPPDATA" and "APPDATA" are
+// unset: POSIX systems. False on Windows, which has no such fallback.
+bool HasXdgDataFallback();
 
 }  // namespace lindqar::test
 
