@@ -6,8 +6,9 @@
 // its signed result), and each "*" then tries every later text position for the pattern
 // character after it, recursing on the rest. That search is exponential ("*a*a*a*a*a*a*ab"
 // against a hundred "a" takes about a minute) and recurses once per "*". The answer is
-// the same as that of the segment search below, which is linear in practice and never
-// recurses. After a "*", the pattern is a run of star-free segments S1*S2*...*Sk:
+// the same as that of the segment search below, which never recurses and takes at most
+// pattern length times text length steps (one scan of the text per segment, in practice).
+// After a "*", the pattern is a run of star-free segments S1*S2*...*Sk:
 //  - a middle segment is matched at its leftmost occurrence in the remaining text: every
 //    later occurrence leaves a shorter rest, and a rest that begins with "*" matches any
 //    text that a shorter tail of it matches, so the leftmost one never loses a match;

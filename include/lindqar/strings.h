@@ -141,7 +141,7 @@ LINDQAR_API int qevCompareVersions(const char* first, const char* second);
 // =======================================================================================
 // Patterns know "*" (any run, the empty one included) and "?" (any one character); every
 // other byte, "[" and "\" included, matches itself, case-sensitively. The pattern comes
-// first. Matching takes time linear in practice and no recursion, whatever the pattern.
+// first. Matching never recurses and takes at most pattern length times text length steps.
 
 // qevStrMat("*.txt", "a.txt") is 1; "" matches only "", "*" anything. Null matches only null.
 LINDQAR_API int qevStrMat(const char* pattern, const char* text);
