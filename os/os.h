@@ -108,6 +108,17 @@ int fileExceptionCause(long error);
 std::optional<std::string> userName();
 // The computer name; nullopt on failure or when it has more than 15 characters.
 std::optional<std::string> computerName();
+// The longest computer name Windows holds (its buffer of 16 bytes less the terminator).
+inline constexpr std::size_t kComputerNameMax = 15;
+// The computer name a network host name gives: the name up to its first dot; nullopt when
+// that is empty or longer than kComputerNameMax ("build-server-eu-west.example" fails).
+// The POSIX backend applies it to the system's host name.
+inline std::optional<std::string> computerNameOfHost(std::string hostName) {
+  const std::size_t dot = hostName.find('.');
+  if (dot != std::string::npos) hostName.erase(dot);
+  if (hostName.empty() || hostName.size() > kComputerNameMax) return std::nullopt;
+  return hostName;
+}
 // The value of an environment variable; nullopt when it is unset or cannot be read.
 std::optional<std::string> environmentVariable(const char* name);
 // The per-user data folder to fall back on when neither "LOCALAPPDATA" nor "APPDATA" is

@@ -7,6 +7,8 @@
 //     bit is clear, hidden for a name that begins with "." (not "." and ".."), device for
 //     character and block devices, system for sockets and FIFOs, archive for regular
 //     files, normal (128) when no other bit is set;
+//   - a directory search matches "*" and "?" in the last component only, "*.*" matches
+//     every name, and "." and ".." are listed, as Windows lists them;
 //   - a read-only file is not removed, as on Windows;
 //   - the computer name is the host name up to its first dot, and fails past 15 characters;
 //   - the error mode is accepted and ignored (there are no system dialogs).
@@ -21,7 +23,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -58,6 +59,31 @@ std::string BaseName(const std::string& native) {
   return native.substr(start, end - start + 1);
 }
 
+// True when `name` matches `pattern`, in which "*" stands for any run of characters and "?"
+// for one character; every other character, "[" included, stands for itself (fnmatch would
+// read brackets as character classes, which Windows does not). Case-sensitive, as the file
+// system is. One backtrack point, the last "*" seen, keeps the time at O(pattern * name).
+bool MatchesWildcard(const std::string& pattern, const std::string& name) {
+  std::size_t p = 0, n = 0;
+  std::size_t starP = std::string::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 bool StatPath(const std::string& native, struct stat& st) {
   return !native.empty() && ::stat(native.c_str(), &st) == 0;
 }
@@ -90,14 +116,13 @@ std::vector<DirEntry> findFiles(const std::string& pattern) {
   if (wildcard.empty()) return entries;
   // "*.*" matches every name on Windows, names without a dot included.
   if (wildcard == "*.*") wildcard = "*";
-  if (directory.empty()) directory = "/";
 
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) return entries;
   const std::string prefix = slash == std::string::npos ? std::string() : directory;
   while (const struct dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (::fnmatch(wildcard.c_str(), name.c_str(), 0) != 0) continue;
+    if (!MatchesWildcard(wildcard, name)) continue;
     struct stat st;
     const std::string full = prefix + name;
     if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) continue;
@@ -281,12 +306,7 @@ std::optional<std::string> userName() {
 std::optional<std::string> computerName() {
   char buffer[256] = {};
   if (::gethostname(buffer, sizeof buffer - 1) != 0) return std::nullopt;
-  std::string name(buffer);
-  const std::size_t dot = name.find('.');
-  if (dot != std::string::npos) name.erase(dot);
-  // Windows computer names hold at most 15 characters; a longer one does not fit.
-  if (name.empty() || name.size() > 15) return std::nullopt;
-  return name;
+  return computerNameOfHost(buffer);
 }
 
 std::optional<std::string> environmentVariable(const char* name) {

@@ -706,7 +706,7 @@ class LINDQAR_API CFile : public CObject {
     // A stand-in addition: with modeCreate, create only when no entry of that name exists.
     modeCreateNew = 0x100000
   };
-  static const INT_PTR hFileNull = -1;
+  static constexpr INT_PTR hFileNull = -1;
 
   CFile();
   // Opens the file, throwing CFileException* on failure.

@@ -23,14 +23,6 @@ namespace fs = std::filesystem;
 namespace lindqar::test {
 namespace {
 
-long ProcessNumber() {
-#ifdef _WIN32
-  return static_cast<long>(_getpid());
-#else
-  return static_cast<long>(::getpid());
-#endif
-}
-
 std::optional<std::string> GetEnv(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) return std::nullopt;
@@ -154,5 +146,24 @@ bool PermissionsIgnored() {
 std::string ExistingRoot() { return IsWindows() ? "C:\\" : "/"; }
 
 bool HasXdgDataFallback() { return !IsWindows(); }
+
+long ProcessNumber() {
+#ifdef _WIN32
+  return static_cast<long>(_getpid());
+#else
+  return static_cast<long>(::getpid());
+#endif
+}
+
+bool MakeBareEntry(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  std::error_code ec;
+  fs::create_symlink(path + ".missing-target", path, ec);
+  return !ec;
+#endif
+}
 
 }  // namespace lindqar::test

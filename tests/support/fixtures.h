@@ -76,6 +76,12 @@ std::string ExistingRoot();
 // ("XDG_DATA_HOME", then "$HOME/.local/share") when "LOCALAPPDATA" and "APPDATA" are
 // unset: POSIX systems. False on Windows, which has no such fallback.
 bool HasXdgDataFallback();
+// The number of the running process, from the system directly.
+long ProcessNumber();
+// Makes at `path` an entry that the system lists with no attribute bit of its own, so that
+// a directory search reports it as normal (128): a dangling symbolic link on POSIX. False
+// where no such entry can be made: on Windows (and Wine) every file carries the archive bit.
+bool MakeBareEntry(const std::string& path);
 
 }  // namespace lindqar::test
 
