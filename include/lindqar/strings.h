@@ -127,6 +127,50 @@ LINDQAR_API int qevIsConstanNum(CString& text, char single, char free);
 LINDQAR_API int qevGetNextToken(CString& line, CString& token);
 
 // =======================================================================================
+// String ordering
+// =======================================================================================
+// Natural order compares runs of digits by value ("a2" before "a10"; "file007" ties with
+// "file7") and letters without regard to case; "/", "[" and "\" weigh as the string end,
+// and bytes from 0x80 up count by their unsigned value. It comes in two comparisons: the
+// plain-text one (A) decides at the first byte that differs, where a case variant or a
+// separator is a tie ("Abc" and "abd" tie, yet "abd" is after "abc"); the standard-string
+// one (B) looks past such bytes. The list sorts leave tied texts in the order of the
+// exchange sort that defines them.
+
+// Sorts the list ascending in place (texts move, the nodes stay); a null list is left
+// alone. A NON-ZERO flag sorts case-sensitively by unsigned bytes; zero ignores case, and
+// case variants then come out in the exchange sort's order: b, A, a, B, c gives A, a, b, B, c.
+LINDQAR_API void qevSortStrings(CStringList* list, int caseSensitive);
+// Sorts elements 0 to `last` case-sensitively (`last` is normally GetSize() - 1). A `last`
+// below 1 sorts nothing; one at or past the size throws CInvalidArgException*, nothing moved.
+LINDQAR_API void qevQuickSortStrings(CStringArray& array, int last);
+// Natural comparison A: with a non-zero flag 1 when `first` sorts after `second`, else 0;
+// a zero flag gives the opposite, so two tied texts give 1. ("a10", "a2", 1) gives 1, and
+// ("Abc", "abd", 1) and ("abd", "Abc", 1) both give 0. A null text reads as "".
+LINDQAR_API int qevAlphaSortStrings(const char* first, const char* second, int ascending);
+// Sorts the list in natural order (comparison A), ascending with a non-zero flag, else
+// descending: file10, file2, file1, file2b gives file1, file2, file2b, file10.
+LINDQAR_API void qevAlphaSortStrings(CStringList* list, int ascending);
+// Natural comparison B: true when `first` sorts after `second`. Unlike A, "ABC10" is after
+// "abc9", and of two texts otherwise equal the longer is after ("x/" after "x"). A text
+// ends at its first zero byte.
+LINDQAR_API bool CompareAlphaStrings(const std::string& first, const std::string& second);
+// The two-argument answer with a non-zero flag, its negation with zero.
+LINDQAR_API bool CompareAlphaStrings(const std::string& first, const std::string& second, int ascending);
+
+// A function object answering !CompareAlphaStrings(first, second, m_ascending). With 1 that
+// is "first is not after second", true for equal texts too (not a strict order, so not a
+// comparator for std::sort); with 0 it is "first is after second", a strict descending order.
+struct LINDQAR_API ComparatorAlphaString {
+  explicit ComparatorAlphaString(int ascending);
+  ComparatorAlphaString(const ComparatorAlphaString& source) = default;
+  bool operator()(const std::string& first, const std::string& second) const;
+  ComparatorAlphaString& operator=(const ComparatorAlphaString& source);
+
+  int m_ascending;  // the flag handed to CompareAlphaStrings
+};
+
+// =======================================================================================
 // Version comparison
 // =======================================================================================
 
