@@ -22,7 +22,7 @@ constexpr int kUniqueProbeAttempts = 64;
 // The size the buffer form of qevGetCWD declares, terminator included.
 constexpr std::size_t kCwdBufferSize = 512;
 
-enum class Probe { Writable, NotWritable, NameTaken };
+enum class Probe { Writable, NotCreated, NameTaken, NotDeleted };
 
 // Creates `path` exclusively and deletes it again: Writable when both succeeded. A file of
 // that name that was already there is neither truncated nor deleted (NameTaken).
@@ -30,12 +30,12 @@ Probe ProbeOnce(const std::string& path) {
   CFile file;
   CFileException error;  // failure is reported by the result, not thrown
   if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeCreateNew, &error)) {
-    return os::fileAttributes(path) ? Probe::NameTaken : Probe::NotWritable;
+    return os::fileAttributes(path) ? Probe::NameTaken : Probe::NotCreated;
   }
   file.Abort();
   long ignored = 0;
   // A probe that cannot be deleted stays behind, and the directory counts as read-only.
-  return os::removeFile(path, ignored) ? Probe::Writable : Probe::NotWritable;
+  return os::removeFile(path, ignored) ? Probe::Writable : Probe::NotDeleted;
 }
 
 std::string UniqueProbeName(const std::string& prefix) {
@@ -47,12 +47,12 @@ std::string UniqueProbeName(const std::string& prefix) {
 bool IsWritable(const std::string& directory) {
   std::string prefix = directory;
   if (prefix.empty() || prefix.back() != '\\') prefix += '\\';
-  Probe result = ProbeOnce(prefix + kProbeStem + kProbeExtension);
-  if (result != Probe::NotWritable) return result == Probe::Writable;
-  // The fixed name may have been taken just now and freed again before we looked (another
-  // thread's probe): one unique name decides. A read-only directory refuses it as well.
+  const Probe first = ProbeOnce(prefix + kProbeStem + kProbeExtension);
+  if (first == Probe::Writable || first == Probe::NotDeleted) return first == Probe::Writable;
+  // The fixed name is taken, or was taken just now and freed again before we looked
+  // (another thread's probe): a unique name decides. A read-only directory refuses it too.
   for (int attempt = 0; attempt < kUniqueProbeAttempts; ++attempt) {
-    result = ProbeOnce(UniqueProbeName(prefix));
+    const Probe result = ProbeOnce(UniqueProbeName(prefix));
     if (result != Probe::NameTaken) return result == Probe::Writable;
   }
   return false;

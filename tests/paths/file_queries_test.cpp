@@ -1,0 +1,358 @@
+// File-system queries and directories on real temporary trees. Library paths are written
+// with backslashes, as hosts write them; the system's own form only builds the fixtures.
+#include <lindqar/paths.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/fault_injection.h"
+#include "support/fixtures.h"
+#include "support/path_traits.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lindqar::test::MakeDir;
+using lindqar::test::PathExists;
+using lindqar::test::ReadFile;
+using lindqar::test::TempDir;
+using lindqar::test::WriteFile;
+
+// `relative` (backslash-separated) under the fixture directory, as library path text.
+std::string Lib(const TempDir& dir, const std::string& relative) { return dir.path() + "\\" + relative; }
+
+// The same in the system's own form, for the fixture helpers.
+std::string Native(const TempDir& dir, std::string relative) {
+  std::replace(relative.begin(), relative.end(), '\\', lindqar::test::Separator());
+  return dir / relative;
+}
+
+std::vector<std::string> Entries(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A tree with a file, a read-only file and a subdirectory.
+class Tree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(Native(dir_, "file.txt"), "text");
+    WriteFile(Native(dir_, "readonly.txt"), "kept");
+    lindqar::test::SetReadOnly(Native(dir_, "readonly.txt"), true);
+    MakeDir(Native(dir_, "sub"));
+  }
+  TempDir dir_;
+};
+
+// ---- existence and attributes ----------------------------------------------------------
+
+TEST_F(Tree, ExistenceOfFilesAndDirectories) {
+  const struct {
+    const char* label;
+    std::string path;
+    int directory;
+    int entry;
+  } cases[] = {
+      {"directory", Lib(dir_, "sub"), 1, 1},
+      {"directory with backslash", Lib(dir_, "sub\\"), 1, 1},
+      {"file", Lib(dir_, "file.txt"), 0, 1},
+      {"read-only file", Lib(dir_, "readonly.txt"), 0, 1},
+      {"missing", Lib(dir_, "missing"), 0, 0},
+      {"in a missing directory", Lib(dir_, "missing\\x"), 0, 0},
+      {"below a file", Lib(dir_, "file.txt\\x"), 0, 0},
+      {"root", lindqar::test::ExistingRoot(), 1, 1},
+      {"empty", "", 0, 0},
+      {"10,000 characters", Lib(dir_, std::string(10000, 'x')), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(lindqar::qevDirectoryExists(c.path.c_str()), c.directory);
+    EXPECT_EQ(lindqar::qevFileExists(c.path.c_str()), c.entry);
+  }
+}
+
+TEST_F(Tree, RelativePathsStartAtTheCurrentDirectory) {
+  lindqar::test::ScopedCwd cwd(dir_.path());
+  EXPECT_EQ(lindqar::qevFileExists("file.txt"), 1);
+  EXPECT_EQ(lindqar::qevDirectoryExists("sub"), 1);
+  EXPECT_EQ(lindqar::qevDirectoryExists(".\\sub\\..\\sub"), 1);
+}
+
+TEST_F(Tree, AttributeByte) {
+  const struct {
+    const char* label;
+    std::string path;
+    unsigned char set;
+    unsigned char clear;
+  } cases[] = {
+      {"read-only file", Lib(dir_, "readonly.txt"), 0x01, 0x10},
+      {"file", Lib(dir_, "file.txt"), 0x00, 0x11},
+      {"directory", Lib(dir_, "sub"), 0x10, 0x01},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    unsigned char attribute = 0;
+    ASSERT_EQ(lindqar::qevGetFileAttribute(c.path.c_str(), attribute), 1);
+    EXPECT_EQ(attribute & c.set, c.set);
+    EXPECT_EQ(attribute & c.clear, 0);
+  }
+  unsigned char untouched = 0xA5;
+  EXPECT_EQ(lindqar::qevGetFileAttribute(Lib(dir_, "missing").c_str(), untouched), 0);
+  EXPECT_EQ(untouched, 0xA5);
+  EXPECT_EQ(lindqar::qevGetFileAttribute("", untouched), 0);
+  EXPECT_EQ(untouched, 0xA5);
+}
+
+TEST(AwkwardNames, ExistDeleteAndCreateLikeAnyOther) {
+  TempDir dir;
+  for (const std::string& name : lindqar::test::AwkwardFileNames()) {
+    SCOPED_TRACE(name);
+    WriteFile(Native(dir, name), "x");
+    EXPECT_EQ(lindqar::qevFileExists(Lib(dir, name).c_str()), 1);
+    EXPECT_EQ(lindqar::qevDeleteFile(Lib(dir, name).c_str()), 1);
+    EXPECT_FALSE(PathExists(Native(dir, name)));
+    EXPECT_EQ(lindqar::qevCreateDir(Lib(dir, name)), 1);
+    EXPECT_EQ(lindqar::qevDirectoryExists(Lib(dir, name).c_str()), 1);
+    EXPECT_EQ(lindqar::qevCreatePath(Lib(dir, name + "\\inner")), 1);
+    EXPECT_TRUE(PathExists(Native(dir, name + "\\inner")));
+  }
+}
+
+// ---- the writability probe -------------------------------------------------------------
+
+TEST(ReadOnlyFileSystem, AWritableDirectoryLeavesNoProbeBehind) {
+  TempDir dir;
+  for (const std::string& directory : {dir.path(), dir.path() + "\\"}) {
+    SCOPED_TRACE(directory);
+    EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(directory.c_str()), 0);
+    EXPECT_TRUE(Entries(dir.path()).empty());
+  }
+}
+
+TEST(ReadOnlyFileSystem, ATakenProbeNameIsNeverTouched) {
+  const struct {
+    const char* label;
+    bool directory;
+    bool readOnly;
+  } cases[] = {{"writable file", false, false}, {"read-only file", false, true}, {"directory", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir probeDir;
+    const std::string probe = Native(probeDir, "qoxxtest.999");
+    if (c.directory) {
+      MakeDir(probe);
+    } else {
+      WriteFile(probe, "somebody's data");
+      if (c.readOnly) lindqar::test::SetReadOnly(probe, true);
+    }
+    EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(probeDir.path().c_str()), 0);
+    EXPECT_EQ(Entries(probeDir.path()), std::vector<std::string>{"qoxxtest.999"});
+    if (!c.directory) {
+      EXPECT_EQ(ReadFile(probe), "somebody's data");
+    }
+  }
+}
+
+TEST(ReadOnlyFileSystem, MissingOrUnwritableDirectoriesAreReadOnly) {
+  TempDir dir;
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "missing").c_str()), 1);
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, std::string(10000, 'x')).c_str()), 1);
+  WriteFile(Native(dir, "file"), "x");
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "file").c_str()), 1);
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"file"});
+}
+
+TEST(ReadOnlyFileSystem, AReadOnlyDirectory) {
+  if (lindqar::test::PermissionsIgnored()) GTEST_SKIP() << "privileges ignore a read-only directory";
+  TempDir dir;
+  MakeDir(Native(dir, "locked"));
+  lindqar::test::SetReadOnly(Native(dir, "locked"), true);
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "locked").c_str()), 1);
+  lindqar::test::SetReadOnly(Native(dir, "locked"), false);
+  EXPECT_TRUE(Entries(Native(dir, "locked")).empty());
+}
+
+TEST(ReadOnlyFileSystem, ADirectoryNobodyCanWrite) {
+  const auto unwritable = lindqar::test::UnwritableDirectory();
+  if (!unwritable) GTEST_SKIP() << "no directory here refuses an administrator";
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(unwritable->c_str()), 1);
+}
+
+TEST(ReadOnlyFileSystem, ConcurrentProbesAllAnswerRight) {
+  TempDir dir;
+  constexpr int kThreads = 8;
+  constexpr int kProbes = 200;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kProbes; ++i) {
+        if (lindqar::qevIsReadOnlyFileSystem(dir.path().c_str()) != 0) ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_TRUE(Entries(dir.path()).empty());
+}
+
+// ---- directories -----------------------------------------------------------------------
+
+TEST_F(Tree, CreateDirMakesOneLevel) {
+  const struct {
+    const char* label;
+    std::string path;
+    int result;
+    std::string created;  // native path that must exist afterwards, if any
+  } cases[] = {
+      {"trailing backslash", Lib(dir_, "a\\"), 1, Native(dir_, "a")},
+      {"plain", Lib(dir_, "b"), 1, Native(dir_, "b")},
+      {"existing directory", Lib(dir_, "sub"), 1, Native(dir_, "sub")},
+      {"existing file", Lib(dir_, "file.txt"), 0, ""},
+      {"parent missing", Lib(dir_, "x\\y"), 0, ""},
+      {"empty", "", 0, ""},
+      {"name too long", Lib(dir_, std::string(10000, 'n')), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(lindqar::qevCreateDir(c.path), c.result);
+    if (!c.created.empty()) {
+      EXPECT_TRUE(fs::is_directory(c.created));
+    }
+  }
+  EXPECT_FALSE(PathExists(Native(dir_, "x")));
+  EXPECT_EQ(ReadFile(Native(dir_, "file.txt")), "text");
+}
+
+TEST_F(Tree, CreatePathMakesEveryMissingLevel) {
+  EXPECT_EQ(lindqar::qevCreatePath(Lib(dir_, "sub\\b\\c")), 1);
+  EXPECT_TRUE(fs::is_directory(Native(dir_, "sub\\b\\c")));
+  EXPECT_EQ(lindqar::qevCreatePath(Lib(dir_, "d\\e\\f\\")), 1);
+  EXPECT_TRUE(fs::is_directory(Native(dir_, "d\\e\\f")));
+  EXPECT_EQ(lindqar::qevCreatePath(Lib(dir_, "sub")), 1);
+  EXPECT_EQ(lindqar::qevCreatePath(lindqar::test::ExistingRoot()), 1);
+}
+
+TEST_F(Tree, CreatePathStopsAtTheFirstFailure) {
+  const struct {
+    const char* label;
+    std::string path;
+    std::string absent;
+  } cases[] = {
+      {"a file in the way", Lib(dir_, "file.txt\\c"), Native(dir_, "file.txt\\c")},
+      {"slashes are one name", dir_.path() + "\\s1/s2", Native(dir_, "s1")},
+      {"a name too long", Lib(dir_, std::string(300, 'n') + "\\c"), ""},
+      {"thousands of levels below a file",
+       Lib(dir_, "file.txt\\" + [] {
+         std::string deep;
+         for (int i = 0; i < 2500; ++i) deep += "a\\";
+         return deep;
+       }()),
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(lindqar::qevCreatePath(c.path), 0);
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(PathExists(c.absent));
+    }
+  }
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"file.txt", "readonly.txt", "sub"}));
+}
+
+TEST(CreatePath, RootsAndRelativePaths) {
+  TempDir dir;
+  lindqar::test::ScopedCwd cwd(dir.path());
+  // Roots answer without touching the disk: no "C:" appears here on any system.
+  EXPECT_EQ(lindqar::qevCreatePath("C:"), 1);
+  EXPECT_EQ(lindqar::qevCreatePath("C:\\"), 1);
+  EXPECT_EQ(lindqar::qevCreatePath("\\"), 1);
+  EXPECT_EQ(lindqar::qevCreatePath(""), 1);
+  EXPECT_TRUE(Entries(dir.path()).empty());
+  EXPECT_EQ(lindqar::qevCreatePath("r1\\r2"), 1);
+  EXPECT_TRUE(fs::is_directory(Native(dir, "r1\\r2")));
+  EXPECT_EQ(lindqar::qevCreatePath("one/name"), 0);  // "one" is missing and slashes do not split
+}
+
+// ---- deletion --------------------------------------------------------------------------
+
+TEST_F(Tree, DeleteFileRemovesWritableFilesOnly) {
+  const struct {
+    const char* label;
+    std::string path;
+    int result;
+  } cases[] = {
+      {"missing", Lib(dir_, "missing"), 0},      {"read-only", Lib(dir_, "readonly.txt"), 0},
+      {"directory", Lib(dir_, "sub"), 0},        {"empty", "", 0},
+      {"writable", Lib(dir_, "file.txt"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(lindqar::qevDeleteFile(c.path.c_str()), c.result);
+  }
+  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"readonly.txt", "sub"}));
+  EXPECT_EQ(ReadFile(Native(dir_, "readonly.txt")), "kept");
+}
+
+// ---- current directory -----------------------------------------------------------------
+
+// Creates nested directories under `base` so that the whole path has exactly `length`
+// characters; returns it in the system's form.
+std::string DirectoryOfLength(const std::string& base, std::size_t length) {
+  std::string path = base;
+  while (path.size() < length) {
+    const std::size_t room = length - path.size() - 1;  // one for the separator
+    // Leave no remainder too short for a name of its own.
+    std::size_t piece = std::min<std::size_t>(room, 200);
+    if (room > 200 && room - piece < 2) piece -= 2;
+    path += lindqar::test::Separator() + std::string(piece, 'd');
+    MakeDir(path);
+  }
+  return path;
+}
+
+TEST(CurrentDirectory, StringAndBufferForms) {
+  TempDir dir;
+  lindqar::test::ScopedCwd cwd(dir.path());
+  const std::string expected = fs::current_path().string();
+  CString current = "old";
+  lindqar::qevGetCWD(current);
+  EXPECT_EQ(current.str(), expected);
+  char buffer[512];
+  std::memset(buffer, 'x', sizeof buffer);
+  lindqar::qevGetCWD(buffer);
+  EXPECT_STREQ(buffer, expected.c_str());
+  lindqar::qevGetCWD(static_cast<char*>(nullptr));
+}
+
+TEST(CurrentDirectory, TheBufferFormNeverWritesPast512Bytes) {
+  if (!lindqar::test::LongCurrentDirectoryAllowed()) GTEST_SKIP() << "the current directory cannot be that long here";
+  TempDir dir;
+  const std::string base = fs::canonical(dir.path()).string();
+  for (const std::size_t length : {511u, 512u, 4000u}) {
+    SCOPED_TRACE(length);
+    const std::string path = DirectoryOfLength(base, length);
+    ASSERT_EQ(path.size(), length);
+    lindqar::test::ScopedCwd cwd(path);
+    char buffer[600];
+    std::memset(buffer, 'x', sizeof buffer);
+    lindqar::qevGetCWD(buffer);
+    // 511 characters and the terminator fit; anything longer leaves "".
+    EXPECT_EQ(std::string(buffer), length < 512 ? path : "");
+    EXPECT_EQ(std::string(buffer + 512, buffer + 600), std::string(88, 'x'));
+    CString full;
+    lindqar::qevGetCWD(full);
+    EXPECT_EQ(full.str(), path);
+  }
+}
+
+}  // namespace
