@@ -1,0 +1,119 @@
+// lindqar checksum: the library's CRC-32 of files (header lines left out), per file from
+// 0 and, with --total, the list checksum of them all.
+#include "commands.h"
+#include "output.h"
+#include "system.h"
+
+#include <lindqar/identity.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace lindqar::tool {
+namespace {
+
+// Below this many bytes in all, no progress bar: the checksums come in a blink.
+constexpr std::uintmax_t kProgressThreshold = 64ull * 1024 * 1024;
+constexpr int kBarWidth = 30;
+
+struct ChecksumOptions {
+  std::vector<std::string> files;
+  bool total = false;
+};
+
+// A bar on stderr, redrawn in place after every file; cleared when done.
+class Progress {
+ public:
+  Progress(bool shown, std::uintmax_t totalBytes) : shown_(shown), total_(totalBytes) {}
+  ~Progress() {
+    if (shown_) std::fprintf(stderr, "\r%*s\r", kBarWidth + 8, "");
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  void Advance(std::uintmax_t bytes) {
+    if (!shown_) return;
+    done_ += bytes;
+    const int percent = total_ == 0 ? 100 : static_cast<int>(done_ * 100 / total_);
+    const int filled = percent * kBarWidth / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), percent);
+    std::fflush(stderr);
+  }
+
+ private:
+  bool shown_;
+  std::uintmax_t total_;
+  std::uintmax_t done_ = 0;
+};
+
+std::uintmax_t SizeOf(const std::string& file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(file), error);
+  return error ? 0 : size;
+}
+
+int RunChecksum(const ChecksumOptions& options) {
+  std::vector<std::uintmax_t> sizes;
+  std::uintmax_t totalBytes = 0;
+  for (const std::string& file : options.files) {
+    sizes.push_back(SizeOf(file));
+    totalBytes += sizes.back();
+  }
+  // With --total every file is read twice: once alone, once by the list checksum.
+  const std::uintmax_t work = options.total ? 2 * totalBytes : totalBytes;
+  Progress progress(StderrIsTerminal() && totalBytes > kProgressThreshold, work);
+
+  CCrc32Dynamic engine;
+  engine.Init();
+  int status = kExitSuccess;
+  for (std::size_t i = 0; i < options.files.size(); ++i) {
+    const std::string& file = options.files[i];
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(file), error)) {
+      PrintError(file + ": is a directory");
+      status = kExitNegative;
+      continue;
+    }
+    unsigned long crc = 0;
+    const unsigned long result = engine.FileCrc32Win32(file.c_str(), crc);
+    progress.Advance(sizes[i]);
+    if (result != 0) {
+      PrintError(file + ": " + std::system_category().message(static_cast<int>(result)));
+      status = kExitNegative;
+      continue;
+    }
+    std::printf("%08lX  %s\n", crc & 0xFFFFFFFFul, file.c_str());
+  }
+  if (options.total) {
+    CStringList list;
+    for (const std::string& file : options.files) list.AddTail(CString(file.c_str()));
+    const unsigned long sum = qevCheckSum(list);
+    progress.Advance(totalBytes);
+    std::printf("%08lX  total\n", sum & 0xFFFFFFFFul);
+  }
+  return status;
+}
+
+}  // namespace
+
+void AddChecksumCommand(CLI::App& app, Action& run) {
+  auto options = std::make_shared<ChecksumOptions>();
+  CLI::App* checksum = app.add_subcommand("checksum", "CRC-32 of files, header lines left out");
+  checksum->footer(
+      "Prints the library's CRC-32 of each FILE from 0, as \"%08X  name\". The first line and the "
+      "'#' lines right after it are left out; the register is never inverted, so the values "
+      "differ from cksum's or zlib's.\n");
+  checksum->add_option("FILE", options->files, "Files to checksum")->required();
+  checksum->add_flag("--total", options->total,
+                     "Also print the checksum of all files together (their bodies joined in order; "
+                     "files that cannot be read add nothing)");
+  checksum->callback([options, &run] { run = [options] { return RunChecksum(*options); }; });
+}
+
+}  // namespace lindqar::tool
