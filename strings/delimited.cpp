@@ -64,13 +64,19 @@ auto AppendTo(CStringArray& out) {
   return [&out](const char* p, std::size_t n) { out.SetAtGrow(out.GetSize(), CString(p, static_cast<int>(n))); };
 }
 
+// Appends the delimiter to a text. A zero delimiter is never written: the text would end
+// there for every reader that takes it as zero-terminated, hiding what follows.
+void AppendDelimiter(CString& text, char delimiter) {
+  if (delimiter != '\0') text += delimiter;
+}
+
 template <class Items>
 void Join(const Items& items, char delimiter, CString& out, char quote) {
   out.Empty();
   bool first = true;
   auto write = [&](const CString& item) {
     if (item.IsEmpty()) return;
-    if (!first) out += delimiter;
+    if (!first) AppendDelimiter(out, delimiter);
     first = false;
     if (quote != '\0' && item[0] != quote) {
       out += quote;
@@ -141,16 +147,20 @@ void qevRemoveString(CString& delimited, char delimiter, const char* item) {
 
 void qevAppendString(CString& delimited, char delimiter, const char* item) {
   if (item == nullptr || *item == '\0') return;
-  if (!delimited.IsEmpty()) delimited += delimiter;
+  if (!delimited.IsEmpty()) AppendDelimiter(delimited, delimiter);
   delimited += item;
 }
 
 int qevIsStringInList(const CString& delimited, char delimiter, const char* item) {
   if (item == nullptr || *item == '\0') return 0;
-  std::string haystack = delimited.str();
-  haystack += delimiter;
+  // Both texts end in the delimiter, so that an item is found only where one ends. A zero
+  // delimiter adds nothing to a zero-terminated text: the test is then a plain search.
+  std::string haystack = delimited.GetString();
   std::string needle(item);
-  needle += delimiter;
+  if (delimiter != '\0') {
+    haystack += delimiter;
+    needle += delimiter;
+  }
   return haystack.find(needle) != std::string::npos ? 1 : 0;
 }
 
@@ -171,7 +181,7 @@ void qevConvertListToPref(const CStringList& flat, CStringList& out, char delimi
   out.RemoveAll();
   for (POSITION pos = flat.GetHeadPosition(); pos != nullptr;) {
     CString entry = flat.GetNext(pos);
-    entry += delimiter;
+    AppendDelimiter(entry, delimiter);
     // An odd count reads past the end here: the guard's exception reaches the caller.
     const CString& value = flat.GetNext(pos);
     if (!value.IsEmpty()) entry += value;

@@ -21,6 +21,7 @@ namespace lindqar {
 // character toggles a quoted state in which the delimiter is ordinary text; the quotes
 // themselves are dropped and need not be balanced. Items are never trimmed, and no item
 // is ever cut, whatever its length. Splitting appends to the output; it never clears it.
+// A zero delimiter ('\0') never cuts, and is never written: joining with it concatenates.
 
 // qevBreakString("a;;b", ';', list) appends "a", "b": a run of delimiters is one cut, but
 // ";a" gives "", "a" and "a;" gives "a", "". A null or empty text appends nothing. The
