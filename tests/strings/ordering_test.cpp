@@ -1,0 +1,229 @@
+#include <lindqar/strings.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "strings/reference_ordering.h"
+
+namespace {
+
+using lindqar::qevAlphaSortStrings;
+using lindqar::qevQuickSortStrings;
+using lindqar::qevSortStrings;
+using Items = std::vector<std::string>;
+
+void Fill(CStringList& list, const Items& items) {
+  for (const std::string& s : items) list.AddTail(CString(s.c_str()));
+}
+
+Items ItemsOf(const CStringList& list) {
+  Items items;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) items.push_back(list.GetNext(pos).str());
+  return items;
+}
+
+void Fill(CStringArray& array, const Items& items) {
+  for (const std::string& s : items) array.Add(s.c_str());
+}
+
+Items ItemsOf(const CStringArray& array) {
+  Items items;
+  for (INT_PTR k = 0; k < array.GetSize(); ++k) items.push_back(array[k].str());
+  return items;
+}
+
+std::string Joined(const Items& items) {
+  std::string s;
+  for (const std::string& item : items) s += item + ",";
+  return s;
+}
+
+enum class Sort { kBytes, kIgnoreCase, kNaturalUp, kNaturalDown };
+
+void SortList(CStringList& list, Sort sort) {
+  switch (sort) {
+    case Sort::kBytes: qevSortStrings(&list, 1); break;
+    case Sort::kIgnoreCase: qevSortStrings(&list, 0); break;
+    case Sort::kNaturalUp: qevAlphaSortStrings(&list, 1); break;
+    case Sort::kNaturalDown: qevAlphaSortStrings(&list, 0); break;
+  }
+}
+
+void RefSortList(CStringList& list, Sort sort) {
+  switch (sort) {
+    case Sort::kBytes: lindqar::test::RefSortStrings(list, 1); break;
+    case Sort::kIgnoreCase: lindqar::test::RefSortStrings(list, 0); break;
+    case Sort::kNaturalUp: lindqar::test::RefAlphaSortStrings(list, 1); break;
+    case Sort::kNaturalDown: lindqar::test::RefAlphaSortStrings(list, 0); break;
+  }
+}
+
+Items Sorted(const Items& items, Sort sort) {
+  CStringList list;
+  Fill(list, items);
+  SortList(list, sort);
+  return ItemsOf(list);
+}
+
+struct ListCase {
+  Items in;
+  Sort sort;
+  Items out;
+};
+
+TEST(OrderingTest, ListSortExamples) {
+  const ListCase cases[] = {
+      {{"file10", "file2", "file1", "file2b", "file3"}, Sort::kNaturalUp,
+       {"file1", "file2", "file2b", "file3", "file10"}},
+      {{"file10", "file2", "file1", "file2b", "file3"}, Sort::kNaturalDown,
+       {"file10", "file3", "file2b", "file2", "file1"}},
+      {{"b", "a2", "a10", "a1"}, Sort::kNaturalUp, {"a1", "a2", "a10", "b"}},
+      {{"b", "A", "a", "B", "c"}, Sort::kBytes, {"A", "B", "a", "b", "c"}},
+      {{"b", "A", "a", "B", "c"}, Sort::kIgnoreCase, {"A", "a", "b", "B", "c"}},
+      // Descending natural order swaps tied texts as well: "Abc" and "abd" trade places.
+      {{"Abc", "abd"}, Sort::kNaturalDown, {"abd", "Abc"}},
+      {{"abd", "Abc"}, Sort::kNaturalDown, {"Abc", "abd"}},
+      {{"Abc", "abd"}, Sort::kNaturalUp, {"Abc", "abd"}},
+      {{}, Sort::kNaturalUp, {}},
+      {{"only"}, Sort::kIgnoreCase, {"only"}},
+      {{"b", "", "a"}, Sort::kBytes, {"", "a", "b"}},
+      {{"\xe9", "z", "\x80"}, Sort::kBytes, {"z", "\x80", "\xe9"}},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(Joined(c.in) + " sort " + std::to_string(static_cast<int>(c.sort)));
+    EXPECT_EQ(Sorted(c.in, c.sort), c.out);
+  }
+}
+
+TEST(OrderingTest, ListSortsMoveTextsNotNodes) {
+  for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
+    CStringList list;
+    Fill(list, {"c", "B", "a", "b"});
+    std::vector<POSITION> before;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; list.GetNext(pos)) before.push_back(pos);
+    SortList(list, sort);
+    std::vector<POSITION> after;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr; list.GetNext(pos)) after.push_back(pos);
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST(OrderingTest, QuickSortExamples) {
+  struct Case {
+    int last;
+    Items out;
+  };
+  const Case cases[] = {
+      {4, {"A", "B", "a", "b", "c"}},
+      {2, {"A", "a", "b", "B", "c"}},
+      {1, {"A", "b", "a", "B", "c"}},
+      {0, {"b", "A", "a", "B", "c"}},
+      {-3, {"b", "A", "a", "B", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    CStringArray array;
+    Fill(array, {"b", "A", "a", "B", "c"});
+    qevQuickSortStrings(array, c.last);
+    EXPECT_EQ(ItemsOf(array), c.out);
+  }
+}
+
+TEST(OrderingTest, QuickSortPastTheEndThrowsAndMovesNothing) {
+  for (int last : {5, 6, 1000}) {
+    SCOPED_TRACE(last);
+    CStringArray array;
+    Fill(array, {"b", "A", "a", "B", "c"});
+    try {
+      qevQuickSortStrings(array, last);
+      ADD_FAILURE() << "no exception";
+    } catch (CInvalidArgException* e) {
+      e->Delete();
+    }
+    EXPECT_EQ(ItemsOf(array), (Items{"b", "A", "a", "B", "c"}));
+  }
+  CStringArray empty;
+  qevQuickSortStrings(empty, 0);  // below 1: nothing is read
+  EXPECT_EQ(empty.GetSize(), 0);
+}
+
+// Sorted and reverse-sorted input is the worst case of a last-element pivot; a depth of one
+// call per element would overflow the stack here.
+TEST(OrderingTest, QuickSortOfOrderedInputStaysShallow) {
+  const int n = 200000;
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse);
+    CStringArray array;
+    for (int k = 0; k < n; ++k) {
+      CString s;
+      s.Format("item%07d", reverse ? n - k : k);
+      array.Add(s);
+    }
+    qevQuickSortStrings(array, n - 1);
+    for (int k = 1; k < n; ++k) ASSERT_LT(array[k - 1].Compare(array[k]), 0) << k;
+  }
+}
+
+// Random lists from small alphabets against the exchange sort run step by step. The full
+// alphabet makes ties of every kind (case variants, equal numbers with other zeros,
+// separators against the end); the tie-free one makes lists that no two different texts
+// tie in, the case the sorts take a shortcut for.
+TEST(OrderingTest, ListSortsAgreeWithStepByStepExchangeSort) {
+  struct Source {
+    const char* name;
+    std::string alphabet;
+    int maxItems;
+    int maxLength;
+  };
+  const Source sources[] = {
+      {"full", "aAbB0012789/[\\*?-\xe9", 9, 5},
+      {"case", "aAbBcC", 12, 3},
+      {"digits", "a0012/", 12, 4},
+      {"tie-free", "abc123_.", 40, 4},
+  };
+  std::mt19937 rng(7);
+  for (const Source& source : sources) {
+    for (int round = 0; round < 3000; ++round) {
+      Items items(rng() % (source.maxItems + 1));
+      for (std::string& s : items) {
+        const int length = static_cast<int>(rng() % (source.maxLength + 1));
+        for (int k = 0; k < length; ++k) s += source.alphabet[rng() % source.alphabet.size()];
+      }
+      for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
+        SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " sort " +
+                     std::to_string(static_cast<int>(sort)));
+        CStringList expected;
+        Fill(expected, items);
+        RefSortList(expected, sort);
+        ASSERT_EQ(Sorted(items, sort), ItemsOf(expected));
+      }
+    }
+  }
+}
+
+TEST(OrderingTest, QuickSortAgreesWithStepByStepPartition) {
+  const std::string alphabet = "aAb0\xe9";
+  std::mt19937 rng(11);
+  for (int round = 0; round < 5000; ++round) {
+    Items items(rng() % 14);
+    for (std::string& s : items) {
+      const int length = static_cast<int>(rng() % 4);
+      for (int k = 0; k < length; ++k) s += alphabet[rng() % alphabet.size()];
+    }
+    const int last = static_cast<int>(rng() % (items.size() + 2)) - 1;
+    if (last >= static_cast<int>(items.size())) continue;
+    SCOPED_TRACE(Joined(items) + " last " + std::to_string(last));
+    CStringArray expected;
+    Fill(expected, items);
+    lindqar::test::RefPartition(expected, 0, last);
+    CStringArray actual;
+    Fill(actual, items);
+    qevQuickSortStrings(actual, last);
+    ASSERT_EQ(ItemsOf(actual), ItemsOf(expected));
+  }
+}
+
+}  // namespace

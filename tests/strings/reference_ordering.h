@@ -1,0 +1,145 @@
+// Reference forms of the orderings, written as directly as their definitions read: natural
+// comparisons A and B (recursive, by index), the exchange sort that reaches every item
+// through the list's find-by-position operation, and the last-element-pivot quicksort.
+// They are slow and recurse without bound on purpose; the tests run them on small inputs
+// only and compare the library's fast forms against them.
+#ifndef LINDQAR_TESTS_STRINGS_REFERENCE_ORDERING_H
+#define LINDQAR_TESTS_STRINGS_REFERENCE_ORDERING_H
+
+#include <lindqar/platform.h>
+
+#include <cstddef>
+
+namespace lindqar::test {
+
+inline bool RefDigit(char c) { return c >= '0' && c <= '9'; }
+
+inline int RefWeight(char ch) {
+  const unsigned char c = static_cast<unsigned char>(ch);
+  if (c == 0 || c == '/' || c == '[' || c == '\\') return 0;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+  return c;
+}
+
+// Steps 4 to 7, shared by A and B; `again` is the comparison used on the remainders.
+template <class Again>
+bool RefDigitRuns(const char* s, std::size_t i, const char* t, std::size_t j, Again again) {
+  while (s[i] == '0') ++i;
+  while (t[j] == '0') ++j;
+  while (RefDigit(s[i]) && RefDigit(t[j]) && s[i] == t[j]) {
+    ++i;
+    ++j;
+  }
+  long long scoreS = RefWeight(s[i]);
+  std::size_t endS = i;
+  for (; RefDigit(s[endS]); ++endS) scoreS += 1000;
+  long long scoreT = RefWeight(t[j]);
+  std::size_t endT = j;
+  for (; RefDigit(t[endT]); ++endT) scoreT += 1000;
+  if (scoreS == scoreT) return again(s + endS, t + endT);
+  return scoreS > scoreT;
+}
+
+// Natural comparison A: true when s sorts after t.
+inline bool RefAfterA(const char* s, const char* t) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  long run = -1;
+  while (s[i] != '\0' && s[i] == t[j]) {
+    if (!RefDigit(s[i])) {
+      run = -1;
+    } else if (run < 0) {
+      run = static_cast<long>(i);
+    }
+    ++i;
+    ++j;
+  }
+  if (run >= 0) i = j = static_cast<std::size_t>(run);
+  if (!RefDigit(s[i]) || !RefDigit(t[j])) return RefWeight(s[i]) > RefWeight(t[j]);
+  return RefDigitRuns(s, i, t, j, RefAfterA);
+}
+
+// Natural comparison B: true when s sorts after t.
+inline bool RefAfterB(const char* s, const char* t) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  long run = -1;
+  while (s[i] != '\0' && t[j] != '\0' && RefWeight(s[i]) == RefWeight(t[j])) {
+    if (!RefDigit(s[i])) {
+      run = -1;
+    } else if (run < 0) {
+      run = static_cast<long>(i);
+    }
+    ++i;
+    ++j;
+  }
+  if (run >= 0) i = j = static_cast<std::size_t>(run);
+  if (!RefDigit(s[i]) || !RefDigit(t[j])) {
+    bool after = RefWeight(s[i]) > RefWeight(t[j]);
+    if (!after && s[i] != '\0' && t[j] == '\0') after = true;
+    return after;
+  }
+  return RefDigitRuns(s, i, t, j, RefAfterB);
+}
+
+// The exchange sort over list positions: swapTest(held, item) decides each exchange.
+template <class SwapTest>
+void RefExchangeSort(CStringList& list, SwapTest swapTest) {
+  const int n = static_cast<int>(list.GetCount());
+  for (int i = 0; i <= n - 2; ++i) {
+    CString held = list.GetAt(list.FindIndex(i));
+    for (int j = i + 1; j <= n - 1; ++j) {
+      CString item = list.GetAt(list.FindIndex(j));
+      if (swapTest(held, item)) {
+        list.SetAt(list.FindIndex(i), item);
+        list.SetAt(list.FindIndex(j), held);
+        held = item;
+      }
+    }
+  }
+}
+
+inline void RefSortStrings(CStringList& list, int caseSensitive) {
+  RefExchangeSort(list, [caseSensitive](const CString& held, const CString& item) {
+    return caseSensitive != 0 ? held.Compare(item) > 0 : held.CompareNoCase(item) > 0;
+  });
+}
+
+inline void RefAlphaSortStrings(CStringList& list, int ascending) {
+  RefExchangeSort(list, [ascending](const CString& held, const CString& item) {
+    const bool after = RefAfterA(held, item);
+    return ascending != 0 ? after : !after;
+  });
+}
+
+// The quicksort's partition of lo..hi, case-sensitive, pivot the last element.
+inline void RefPartition(CStringArray& a, int lo, int hi) {
+  if (lo >= hi) return;
+  const CString pivot = a.GetAt(hi);
+  int i = lo - 1;
+  int j = hi;
+  for (;;) {
+    ++i;
+    while (a.GetAt(i).Compare(pivot) < 0) ++i;
+    while (j > i) {
+      --j;
+      if (!(a.GetAt(j).Compare(pivot) > 0)) break;
+    }
+    if (i < j) {
+      const CString t = a.GetAt(i);
+      a.SetAt(i, a.GetAt(j));
+      a.SetAt(j, t);
+      continue;
+    }
+    const CString t = a.GetAt(i);
+    a.SetAt(i, a.GetAt(hi));
+    a.SetAt(hi, t);
+    RefPartition(a, lo, i - 1);
+    RefPartition(a, i + 1, hi);
+    return;
+  }
+}
+
+}  // namespace lindqar::test
+
+#endif  // LINDQAR_TESTS_STRINGS_REFERENCE_ORDERING_H
