@@ -1,0 +1,207 @@
+#include <lindqar/environment.h>
+#include <lindqar/frame.h>
+#include <lindqar/paths.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "environment/fresh_process.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using lindqar::test::InFreshProcess;
+using lindqar::test::MakeDir;
+using lindqar::test::PathExists;
+using lindqar::test::ScopedEnv;
+using lindqar::test::TempDir;
+using lindqar::test::WriteFile;
+
+using Strings = std::vector<std::string>;
+
+std::string Lib(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::string Slashed(std::string path) {
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+// ---- the installation's standard folder -------------------------------------------------
+// The installation root is read once per process, so each case runs in a fresh one.
+
+TEST(StandardFolder, FilesAreFoundUnderTheInstallRootAsWritten) {
+  struct Case {
+    const char* name;
+    std::string (*root)(const std::string& inst);
+    std::string (*expected)(const std::string& inst, const char* file);
+  } cases[] = {
+      {"slashes become backslashes", [](const std::string& inst) { return Slashed(inst); },
+       [](const std::string& inst, const char* file) { return Lib(inst) + "\\standard\\" + file; }},
+      {"a trailing backslash is doubled, not merged", [](const std::string& inst) { return Lib(inst) + "\\"; },
+       [](const std::string& inst, const char* file) { return Lib(inst) + "\\\\standard\\" + file; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InFreshProcess([&c] {
+      TempDir inst;
+      MakeDir(inst / "standard");
+      WriteFile(inst / "standard" + lindqar::test::Separator() + "vx_wq.cns", "cns");
+      WriteFile(inst / "standard" + lindqar::test::Separator() + "vekt.ini", "ini");
+      ScopedEnv home("ZAV_HOME", c.root(inst.path()));
+      EXPECT_EQ(lindqar::qevGetVxCnsFilePath().str(), c.expected(inst.path(), "vx_wq.cns"));
+      EXPECT_EQ(lindqar::qevGetStandardINIFilePath().str(), c.expected(inst.path(), "vekt.ini"));
+    });
+  }
+}
+
+TEST(StandardFolder, MissingFilesOrRootGiveEmpty) {
+  InFreshProcess([] {
+    TempDir inst;
+    MakeDir(inst / "standard");
+    WriteFile(inst / "vx_wq.cns", "not in the standard folder");
+    {
+      ScopedEnv home("ZAV_HOME", std::nullopt);
+      EXPECT_EQ(lindqar::qevGetVxCnsFilePath().str(), "");
+      EXPECT_EQ(lindqar::qevGetStandardINIFilePath().str(), "");
+    }
+    ScopedEnv home("ZAV_HOME", inst.path());
+    EXPECT_EQ(lindqar::qevGetVxCnsFilePath().str(), "");
+    EXPECT_EQ(lindqar::qevGetStandardINIFilePath().str(), "");
+  });
+}
+
+// ---- user.cns along the working directories ---------------------------------------------
+
+class UserCns : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    lindqar::g_slWdir.RemoveAll();
+    lindqar::qevSetVersionPrefix("");
+  }
+  TempDir root_;
+};
+
+TEST_F(UserCns, FirstAndEveryHitInListOrderWithThePrefix) {
+  const std::string a = root_ / "a", b = root_ / "b", c = root_ / "c";
+  MakeDir(a + "/rel7");
+  MakeDir(b + "/rel7");
+  MakeDir(c);
+  WriteFile(a + "/user.cns", "a");
+  WriteFile(b + "/user.cns", "b");
+  WriteFile(b + "/rel7/user.cns", "b7");
+  WriteFile(c + "/user.cns", "c");
+  {
+    ScopedEnv wdir("WDIR", a + ";" + b + ";" + c + ";" + b);
+    lindqar::qevInitWdirs();
+  }
+  EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Lib(a) + "\\user.cns");
+  Strings found{"old entry"};
+  lindqar::qevGetUserCnsFilePaths(found);
+  EXPECT_EQ(found, (Strings{Lib(a) + "\\user.cns", Lib(b) + "\\user.cns", Lib(c) + "\\user.cns",
+                            Lib(b) + "\\user.cns"}));
+
+  lindqar::qevSetVersionPrefix("rel7");
+  EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Lib(b) + "\\rel7\\user.cns");
+  lindqar::qevGetUserCnsFilePaths(found);
+  EXPECT_EQ(found, (Strings{Lib(b) + "\\rel7\\user.cns", Lib(b) + "\\rel7\\user.cns"}));
+}
+
+TEST_F(UserCns, TheCurrentDirectoryIsNotSearched) {
+  WriteFile(root_ / "user.cns", "here");
+  lindqar::test::ScopedCwd inRoot(root_.path());
+  EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), "");
+  Strings found{"old entry"};
+  lindqar::qevGetUserCnsFilePaths(found);
+  EXPECT_EQ(found, Strings{});
+}
+
+// ---- the per-user application-data folder -----------------------------------------------
+
+// The variables that name the per-user base, all set for one case (nullopt: unset).
+struct AppDataEnv {
+  std::optional<std::string> local, roaming, xdg, home;
+};
+
+class AppData : public ::testing::Test {
+ protected:
+  // Sets the variables of `env` for the life of the returned guards.
+  struct Scope {
+    ScopedEnv local, roaming, xdg, home;
+  };
+  static std::unique_ptr<Scope> Set(const AppDataEnv& env) {
+    return std::unique_ptr<Scope>(new Scope{{"LOCALAPPDATA", env.local},
+                                            {"APPDATA", env.roaming},
+                                            {"XDG_DATA_HOME", env.xdg},
+                                            {"HOME", env.home}});
+  }
+  TempDir root_;
+};
+
+TEST_F(AppData, TheReleaseFolderUnderTheFirstBaseThatIsSet) {
+  const std::string local = root_ / "local", roaming = root_ / "roaming", xdg = root_ / "xdg";
+  for (const std::string& d : {local, roaming, xdg}) MakeDir(d);
+  const std::string home = root_ / "home";  // no .local/share yet: the fallback makes it
+  const bool xdgFallback = lindqar::test::HasXdgDataFallback();
+  struct Case {
+    const char* name;
+    AppDataEnv env;
+    const char* subFolder;
+    std::string expected;  // empty: no folder
+  } cases[] = {
+      {"LOCALAPPDATA first", {local, roaming, xdg, home}, "logs", local + "\\Quorvane\\7.9.3KELV\\logs"},
+      {"then APPDATA", {std::nullopt, roaming, xdg, home}, "logs", roaming + "\\Quorvane\\7.9.3KELV\\logs"},
+      {"an empty LOCALAPPDATA counts as unset", {std::string(), roaming, {}, {}}, "", roaming + "\\Quorvane\\7.9.3KELV"},
+      {"no sub-folder, no trailing backslash", {local, {}, {}, {}}, "", local + "\\Quorvane\\7.9.3KELV"},
+      {"a sub-folder of several levels", {local, {}, {}, {}}, "a\\b\\c", local + "\\Quorvane\\7.9.3KELV\\a\\b\\c"},
+      {"XDG_DATA_HOME after both", {std::nullopt, std::nullopt, xdg, home}, "logs",
+       xdgFallback ? Lib(xdg) + "\\Quorvane\\7.9.3KELV\\logs" : ""},
+      {"a relative XDG_DATA_HOME is ignored", {std::nullopt, std::nullopt, std::string("rel/data"), home}, "",
+       xdgFallback ? Lib(home) + "\\.local\\share\\Quorvane\\7.9.3KELV" : ""},
+      {"an empty XDG_DATA_HOME is ignored", {std::nullopt, std::nullopt, std::string(), home}, "logs",
+       xdgFallback ? Lib(home) + "\\.local\\share\\Quorvane\\7.9.3KELV\\logs" : ""},
+      {"no base at all", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "logs", ""},
+  };
+  ScopedEnv version("ZAV_VERSION", std::string("7.9.3KELV"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto scope = Set(c.env);
+    EXPECT_EQ(lindqar::qevGetAppDataPath(c.subFolder).str(), c.expected);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(lindqar::qevDirectoryExists(c.expected.c_str()), 1) << c.expected;
+    }
+  }
+  // The three levels below the base were created.
+  EXPECT_TRUE(PathExists(local + "/Quorvane/7.9.3KELV/logs"));
+  EXPECT_TRUE(PathExists(local + "/Quorvane/7.9.3KELV/a/b/c"));
+}
+
+TEST_F(AppData, NoReleaseOrAFolderThatCannotBeMadeGivesEmpty) {
+  const std::string local = root_ / "local";
+  MakeDir(local);
+  {
+    const auto scope = Set({local, {}, {}, {}});
+    ScopedEnv version("ZAV_VERSION", std::nullopt);
+    EXPECT_EQ(lindqar::qevGetAppDataPath("logs").str(), "");
+    EXPECT_FALSE(PathExists(local + "/Quorvane"));
+  }
+  ScopedEnv version("ZAV_VERSION", std::string("1.0VY"));
+  // A file stands where the release folder should be.
+  MakeDir(local + "/Quorvane");
+  WriteFile(local + "/Quorvane/1.0VY", "in the way");
+  const auto scope = Set({local, {}, {}, {}});
+  EXPECT_EQ(lindqar::qevGetAppDataPath("logs").str(), "");
+  EXPECT_EQ(lindqar::qevGetAppDataPath("").str(), "");
+}
+
+}  // namespace

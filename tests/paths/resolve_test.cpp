@@ -1,0 +1,118 @@
+#include <lindqar/paths.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "support/fixtures.h"
+
+namespace {
+
+using lindqar::test::ScopedEnv;
+
+struct ResolveCase {
+  const char* name;
+  const char* input;
+  std::string expected;
+};
+
+// ROOT = D:\tools, EMPTY set to "" (which reads as unset), UNSET not set.
+class Resolve : public ::testing::Test {
+ protected:
+  ScopedEnv root_{"ROOT", std::string("D:\\tools")};
+  ScopedEnv empty_{"EMPTY", std::string()};
+  ScopedEnv unset_{"UNSET", std::nullopt};
+};
+
+TEST_F(Resolve, ResolvePathExpandsOnlyALeadingDollarReference) {
+  const ResolveCase cases[] = {
+      {"leading reference", "$ROOT\\bin", "D:\\tools\\bin"},
+      {"slashes are converted first", "$ROOT/bin", "D:\\tools\\bin"},
+      {"trailing white space goes", "$ROOT\\bin  \t\r\n", "D:\\tools\\bin"},
+      {"no backslash after the name", "$ROOT", "$ROOT"},
+      {"not at the first character", "x\\$ROOT\\bin", "x\\$ROOT\\bin"},
+      {"a leading blank stays and hides the reference", " $ROOT\\bin", " $ROOT\\bin"},
+      {"empty variable", "$EMPTY\\bin", "$EMPTY\\bin"},
+      {"unset variable", "$UNSET\\bin", "$UNSET\\bin"},
+      {"empty name", "$\\bin", "$\\bin"},
+      {"the other forms are not known", "%ROOT%\\bin", "%ROOT%\\bin"},
+      {"only the first reference", "$ROOT\\$ROOT\\x", "D:\\tools\\$ROOT\\x"},
+      {"separators are otherwise kept", "$ROOT\\\\a//b/", "D:\\tools\\\\a\\\\b\\"},
+      {"no reference", "C:/plain/", "C:\\plain\\"},
+      {"empty", "", ""},
+      {"blanks only", "   ", ""},
+  };
+  for (const ResolveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lindqar::qevResolvePath(c.input).str(), c.expected);
+  }
+  EXPECT_EQ(lindqar::qevResolvePath(nullptr).str(), "");
+}
+
+TEST_F(Resolve, ResolvePath2ExpandsBraceThenDollarThenPercentReferences) {
+  ScopedEnv p("P", std::string("pv"));
+  ScopedEnv slashed("SLASHED", std::string("D:/x"));
+  ScopedEnv nested("NESTED", std::string("a%P%b"));
+  ScopedEnv braced("BRACED", std::string("x{$P}"));
+  ScopedEnv leading("LEADING", std::string("{$P}"));
+  ScopedEnv later("LATER", std::string("%P%"));
+  const ResolveCase cases[] = {
+      {"brace", "{$ROOT}\\bin", "D:\\tools\\bin"},
+      {"dollar anywhere", "C:\\x\\$ROOT\\bin", "C:\\x\\D:\\tools\\bin"},
+      {"percent", "%ROOT%\\bin", "D:\\tools\\bin"},
+      {"brace twice", "{$ROOT}{$ROOT}", "D:\\toolsD:\\tools"},
+      {"all three forms", "{$P}\\$P\\%P%", "pv\\pv\\pv"},
+      {"slashes in a value stay", "%SLASHED%/y", "D:/x\\y"},
+      {"trailing white space goes, leading stays", " %ROOT%\\bin \t", " D:\\tools\\bin"},
+      // Unclosed and empty references stay as written.
+      {"brace without $", "{ROOT}\\bin", "{ROOT}\\bin"},
+      {"unclosed brace", "{$ROOT", "{$ROOT"},
+      {"unclosed percent", "%ROOT", "%ROOT"},
+      {"dollar at the end", "C:\\$ROOT", "C:\\$ROOT"},
+      {"empty brace", "{$}\\x", "{$}\\x"},
+      {"empty percent", "%%\\x", "%%\\x"},
+      {"empty variable", "%EMPTY%\\x", "%EMPTY%\\x"},
+      {"administrative share", "\\\\server\\c$\\dir", "\\\\server\\c$\\dir"},
+      // An unset brace reference is then tried as a dollar one up to the next backslash.
+      {"unset brace", "{$UNSET}\\dir", "{$UNSET}\\dir"},
+      // The closing "%" of an unset pair opens the next attempt.
+      {"unset percent pair", "%UNSET%P%", "%UNSETpv"},
+      // Inserted values are rescanned from their second character by the same pass ...
+      {"nested percent", "%NESTED%", "apvb"},
+      {"nested brace", "{$BRACED}", "xpv"},
+      // ... so a reference that starts a value is left alone by that pass,
+      {"reference at the start of a value", "{$LEADING}", "{$P}"},
+      // while a later pass still sees it.
+      {"percent inside a brace value", "{$LATER}", "pv"},
+      {"empty", "", ""},
+      {"blanks only", " \t ", ""},
+  };
+  for (const ResolveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lindqar::qevResolvePath2(c.input).str(), c.expected);
+  }
+  EXPECT_EQ(lindqar::qevResolvePath2(nullptr).str(), "");
+}
+
+TEST_F(Resolve, SelfReferringValuesStopAtTheBound) {
+  // Each pass makes at most 256 replacements: the reference is left once they are used up.
+  ScopedEnv self("SELF", std::string("x%SELF%"));
+  EXPECT_EQ(lindqar::qevResolvePath2("%SELF%").str(), std::string(256, 'x') + "%SELF%");
+  ScopedEnv dollar("SELFD", std::string("y$SELFD\\"));
+  EXPECT_EQ(lindqar::qevResolvePath2("$SELFD\\").str(), std::string(256, 'y') + "$SELFD\\" + std::string(256, '\\'));
+
+  // Through another variable, and growing twice per step: the text never passes 32767
+  // characters.
+  ScopedEnv ping("PING", std::string("a{$PONG}{$PONG}"));
+  ScopedEnv pong("PONG", std::string("b{$PING}{$PING}"));
+  const std::string grown = lindqar::qevResolvePath2("{$PING}").str();
+  EXPECT_LE(grown.size(), 32767u);
+  EXPECT_EQ(grown.substr(0, 4), "abab");
+
+  ScopedEnv wide("WIDE", std::string(10000, 'w') + "%WIDE%");
+  const std::string wider = lindqar::qevResolvePath2("%WIDE%").str();
+  EXPECT_EQ(wider, std::string(30000, 'w') + "%WIDE%");
+}
+
+}  // namespace
