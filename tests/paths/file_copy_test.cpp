@@ -52,8 +52,8 @@ class Copy : public ::testing::Test {
 };
 
 TEST_F(Copy, EverySizeComesOutByteIdentical) {
-  // Around the historical 10240-byte block and around our own block of 1 MiB.
-  for (const std::size_t size : {0u, 1u, 10239u, 10240u, 10241u, 20480u, 1048575u, 1048576u, 1048577u, 3145735u}) {
+  // Around the historical 10240-byte block and around our own block of 256 KiB.
+  for (const std::size_t size : {0u, 1u, 10239u, 10240u, 10241u, 20480u, 262143u, 262144u, 262145u, 3145735u}) {
     SCOPED_TRACE(size);
     const std::string content = Bytes(size, static_cast<unsigned>(size));
     const std::string name = std::to_string(size);
