@@ -16,6 +16,13 @@ using lindqar::test::ScopedEnv;
 
 using Value = std::optional<std::string>;
 
+// "ZAV_VERSION" and the two switch variables, set for the life of the object.
+struct FlowVariables {
+  FlowVariables(const Value& release, const Value& traqSwitch, const Value& vySwitch)
+      : version("ZAV_VERSION", release), traq("VEKT_TRAQ_FLOW", traqSwitch), vy("VEKT_VY_FLOW", vySwitch) {}
+  ScopedEnv version, traq, vy;
+};
+
 // The environment a flow question is asked in, and the four answers expected.
 struct FlowCase {
   const char* name;
@@ -65,9 +72,7 @@ TEST(Flows, ReleaseStringsAndSwitchesSelectTheFlowsOfTheTable) {
   for (const FlowCase& c : kFlowCases) {
     SCOPED_TRACE(c.name);
     InFreshProcess([&c] {
-      ScopedEnv version("ZAV_VERSION", c.version);
-      ScopedEnv traq("VEKT_TRAQ_FLOW", c.traqSwitch);
-      ScopedEnv vy("VEKT_VY_FLOW", c.vySwitch);
+      FlowVariables variables(c.version, c.traqSwitch, c.vySwitch);
       EXPECT_EQ(lindqar::qevIsFlowKELV(), c.kelv);
       EXPECT_EQ(lindqar::qevIsFlowTRAQ(), c.traq);
       EXPECT_EQ(lindqar::qevIsFlowVY(), c.vy);
@@ -141,9 +146,7 @@ TEST(Features, TheRunningFlowLacksWhatTheTableSays) {
   for (const FeatureCase& c : kFeatureCases) {
     SCOPED_TRACE(c.name);
     InFreshProcess([&c] {
-      ScopedEnv version("ZAV_VERSION", c.version);
-      ScopedEnv traq("VEKT_TRAQ_FLOW", c.traqSwitch);
-      ScopedEnv vy("VEKT_VY_FLOW", c.vySwitch);
+      FlowVariables variables(c.version, c.traqSwitch, c.vySwitch);
       EXPECT_FALSE(lindqar::qevIsCTEMode());
       for (const FeatureRow& row : kFeatureTable) {
         SCOPED_TRACE(row.feature);

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "environment/fresh_process.h"
+#include "environment/search_path_fixture.h"
 #include "support/fixtures.h"
 
 namespace {
 
 using lindqar::test::InFreshProcess;
+using lindqar::test::Lib;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ScopedEnv;
@@ -22,13 +24,6 @@ using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
 using Strings = std::vector<std::string>;
-
-std::string Lib(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
 
 std::string Slashed(std::string path) {
   for (char& c : path) {
@@ -83,14 +78,7 @@ TEST(StandardFolder, MissingFilesOrRootGiveEmpty) {
 
 // ---- user.cns along the working directories ---------------------------------------------
 
-class UserCns : public ::testing::Test {
- protected:
-  void TearDown() override {
-    lindqar::g_slWdir.RemoveAll();
-    lindqar::qevSetVersionPrefix("");
-  }
-  TempDir root_;
-};
+using UserCns = lindqar::test::SearchPathTest;
 
 TEST_F(UserCns, FirstAndEveryHitInListOrderWithThePrefix) {
   const std::string a = root_ / "a", b = root_ / "b", c = root_ / "c";

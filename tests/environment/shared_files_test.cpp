@@ -8,12 +8,14 @@
 #include <string>
 
 #include "environment/fresh_process.h"
+#include "environment/search_path_fixture.h"
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 
 namespace {
 
 using lindqar::test::InFreshProcess;
+using lindqar::test::Lib;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ReadFile;
@@ -26,13 +28,6 @@ using lindqar::test::WriteFile;
 constexpr const char* kName = "data.tab";
 constexpr const char* kContent = "shared data\n";
 
-std::string Lib(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
-
 std::string Cwd() {
   CString cwd;
   lindqar::qevGetCWD(cwd);
@@ -40,26 +35,26 @@ std::string Cwd() {
 }
 
 // An installation in a temporary tree: the caller's directory d, the working directories
-// w1 (empty, writable, first) and w2 (where the file lies, directly or in w2\omra), and
-// the directory the process runs in.
-class SharedFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (const std::string* dir : {&given_, &w1_, &w2_, &cwd_}) MakeDir(*dir);
-    MakeDir(w2_ + "/omra");
-    lindqar::qevGetWdirs().AddTail(Lib(w1_).c_str());
-    lindqar::qevGetWdirs().AddTail(Lib(w2_).c_str());
-  }
-  void TearDown() override {
+// w1 (empty, writable, first in the list) and w2 (where the file lies, directly or in
+// w2\omra), and the directory the process runs in. Fills g_slWdir with w1 and w2.
+struct Tree {
+  Tree() {
+    for (const std::string& dir : {given, w1, w2 + "/omra", cwd}) MakeDir(dir);
     lindqar::g_slWdir.RemoveAll();
-    lindqar::qevSetVersionPrefix("");
+    lindqar::qevGetWdirs().AddTail(Lib(w1).c_str());
+    lindqar::qevGetWdirs().AddTail(Lib(w2).c_str());
   }
+  TempDir root;
+  const std::string given = root / "d", w1 = root / "w1", w2 = root / "w2", cwd = root / "cwd";
+};
 
-  TempDir root_;
-  const std::string given_ = root_ / "d";
-  const std::string w1_ = root_ / "w1";
-  const std::string w2_ = root_ / "w2";
-  const std::string cwd_ = root_ / "cwd";
+class SharedFiles : public lindqar::test::SearchPathTest {
+ protected:
+  Tree tree_;
+  const std::string& given_ = tree_.given;
+  const std::string& w1_ = tree_.w1;
+  const std::string& w2_ = tree_.w2;
+  const std::string& cwd_ = tree_.cwd;
 };
 
 enum class Source { None, Direct, ReadOnly, Shared };
@@ -116,12 +111,8 @@ TEST_F(SharedFiles, EveryModeOfTheTable) {
   for (const ModeCase& c : kModeCases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " source " + std::to_string(static_cast<int>(c.source)) +
                  (c.withDirectory ? " with directory" : " without directory"));
-    TempDir fresh;  // a tree of its own for each case, so that no copy is seen twice
-    const std::string given = fresh / "d", w1 = fresh / "w1", w2 = fresh / "w2", cwd = fresh / "cwd";
-    for (const std::string& dir : {given, w1, w2 + "/omra", cwd}) MakeDir(dir);
-    lindqar::g_slWdir.RemoveAll();
-    lindqar::qevGetWdirs().AddTail(Lib(w1).c_str());
-    lindqar::qevGetWdirs().AddTail(Lib(w2).c_str());
+    const Tree tree;  // a tree of its own for each case, so that no copy is seen twice
+    const std::string &given = tree.given, &w1 = tree.w1, &w2 = tree.w2, &cwd = tree.cwd;
 
     const std::string source = c.source == Source::Shared ? w2 + "/omra/" + kName : w2 + "/" + kName;
     if (c.source != Source::None) WriteFile(source, kContent);

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "environment/fresh_process.h"
+#include "environment/search_path_fixture.h"
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 
 namespace {
 
 using lindqar::test::InFreshProcess;
+using lindqar::test::Lib;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ScopedCwd;
@@ -23,15 +25,6 @@ using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
 using Strings = std::vector<std::string>;
-
-// A path as the library writes it after qevInitWdirs: every slash a backslash (the
-// system's paths on Windows already are).
-std::string Lib(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
 
 Strings Entries() {
   Strings entries;
@@ -56,16 +49,7 @@ Strings All(const std::string& name, bool isDirectory, bool inCurrentDir) {
   return found;
 }
 
-// The list and the prefix are process-wide: every test leaves them as it found them.
-class WorkingDirs : public ::testing::Test {
- protected:
-  void TearDown() override {
-    lindqar::g_slWdir.RemoveAll();
-    lindqar::qevSetVersionPrefix("");
-  }
-
-  TempDir root_;
-};
+using WorkingDirs = lindqar::test::SearchPathTest;
 
 TEST_F(WorkingDirs, InitSplitsWdirAndNormalisesEachEntry) {
   struct Case {
