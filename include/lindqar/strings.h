@@ -182,6 +182,48 @@ struct LINDQAR_API ComparatorAlphaString {
 LINDQAR_API int qevCompareVersions(const char* first, const char* second);
 
 // =======================================================================================
+// Container copy and compare
+// =======================================================================================
+// Strings, keys and values compare exactly (case-sensitive); pointers and object values by
+// address, so a copy shares the objects: nothing is cloned, nothing deleted. Mind the order
+// of the arguments: the copies take the source first, the replaces the destination first.
+//
+//   lindqar::qevCopyListUnique(source, destination);   // a, b, a into {b} gives b, a
+//   lindqar::qevReplaceMap(destination, source);       // destination now equals source
+
+// 1 when both lists hold equal elements in the same order, else 0.
+LINDQAR_API int qevCompareLists(const CStringList& first, const CStringList& second);
+LINDQAR_API int qevCompareLists(const CPtrList& first, const CPtrList& second);
+// 1 when both maps hold the same entries, whatever order they are walked in, else 0. Key and
+// value are compared joined, so "ab" -> "c" equals "a" -> "bc".
+LINDQAR_API int qevCompareMaps(const CMapStringToString& first, const CMapStringToString& second);
+// 1 when both maps give the same keys the same objects (by address, not content), else 0.
+LINDQAR_API int qevCompareMaps(const CMapStringToOb& first, const CMapStringToOb& second);
+
+// Appends the source's elements, in order, to what the destination holds. Copying a list
+// onto itself appends its elements once (a, b becomes a, b, a, b).
+LINDQAR_API void qevCopyList(const CStringList& source, CStringList& destination);
+LINDQAR_API void qevCopyList(const CPtrList& source, CPtrList& destination);
+// Appends each source element the destination lacks, counting those appended on the way:
+// a, b, a into an empty list gives a, b.
+LINDQAR_API void qevCopyListUnique(const CStringList& source, CStringList& destination);
+LINDQAR_API void qevCopyListUnique(const CPtrList& source, CPtrList& destination);
+// Empties the destination, then appends the source; always 1. The destination is cleared
+// first, so replacing a list by itself leaves it empty.
+LINDQAR_API int qevReplaceList(CStringList& destination, const CStringList& source);
+LINDQAR_API int qevReplaceList(CPtrList& destination, const CPtrList& source);
+
+// Merges the source into the destination, the source's value winning for a shared key;
+// entries only the destination has stay. Always 1. A map copied onto itself is unchanged.
+LINDQAR_API int qevCopyMap(const CMapStringToOb& source, CMapStringToOb& destination);
+LINDQAR_API int qevCopyMap(const CMapStringToPtr& source, CMapStringToPtr& destination);
+LINDQAR_API int qevCopyMap(const CMapStringToString& source, CMapStringToString& destination);
+// Empties the destination, then copies the source into it; always 1. Replacing a map by
+// itself leaves it empty.
+LINDQAR_API int qevReplaceMap(CMapStringToOb& destination, const CMapStringToOb& source);
+LINDQAR_API int qevReplaceMap(CMapStringToString& destination, const CMapStringToString& source);
+
+// =======================================================================================
 // Wildcard matching, list look-up and case conversion
 // =======================================================================================
 // Patterns know "*" (any run, the empty one included) and "?" (any one character); every
