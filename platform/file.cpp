@@ -9,6 +9,10 @@ namespace os = lindqar::os;
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
+// Emitted here so that the Windows DLL exports it: a host that binds it to a reference
+// links against the DLL's copy of the constant.
+constexpr INT_PTR CFile::hFileNull;
+
 namespace {
 
 os::Access AccessOf(UINT flags) {

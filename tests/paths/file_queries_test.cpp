@@ -172,11 +172,13 @@ TEST(ReadOnlyFileSystem, MissingOrUnwritableDirectoriesAreReadOnly) {
 }
 
 TEST(ReadOnlyFileSystem, AReadOnlyDirectory) {
-  if (lindqar::test::PermissionsIgnored()) GTEST_SKIP() << "privileges ignore a read-only directory";
   TempDir dir;
   MakeDir(Native(dir, "locked"));
   lindqar::test::SetReadOnly(Native(dir, "locked"), true);
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "locked").c_str()), 1);
+  // Read-only where the directory refuses the probe (POSIX, not root); writable as root
+  // and on Windows, whose read-only attribute of a directory refuses nothing.
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "locked").c_str()),
+            lindqar::test::ReadOnlyDirectoryRefusesFiles() ? 1 : 0);
   lindqar::test::SetReadOnly(Native(dir, "locked"), false);
   EXPECT_TRUE(Entries(Native(dir, "locked")).empty());
 }

@@ -143,6 +143,8 @@ bool PermissionsIgnored() {
 #endif
 }
 
+bool ReadOnlyDirectoryRefusesFiles() { return !IsWindows() && !PermissionsIgnored(); }
+
 std::string ExistingRoot() { return IsWindows() ? "C:\\" : "/"; }
 
 bool HasXdgDataFallback() { return !IsWindows(); }

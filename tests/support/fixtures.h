@@ -70,6 +70,10 @@ char Separator();
 // True when the tests run with privileges that ignore permission bits (root on POSIX), so
 // that a read-only directory does not stop writes.
 bool PermissionsIgnored();
+// True when a directory made read-only (SetReadOnly) refuses new files. POSIX: yes, unless
+// permissions are ignored (root). Windows: never; the read-only attribute of a directory
+// does not stop anyone creating files in it.
+bool ReadOnlyDirectoryRefusesFiles();
 // A directory that always exists and is a root of the file system: "C:\\" or "/".
 std::string ExistingRoot();
 // True where the per-user application-data folder falls back on the XDG base directories
