@@ -1,0 +1,30 @@
+// Running a program as a child process, for the end-to-end tests of the command-line tool.
+#ifndef LINDQAR_TESTS_SUPPORT_PROCESS_H
+#define LINDQAR_TESTS_SUPPORT_PROCESS_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lindqar::test {
+
+struct ProcessResult {
+  int exitCode = -1;  // the child's exit status; 128 + the signal when a signal ended it
+  std::string out;    // everything it wrote to stdout
+  std::string err;    // everything it wrote to stderr
+};
+
+// True where RunProgram can start programs. POSIX only: under Wine a Windows test program
+// would start the Windows tool through Wine's own process layer and console, which these
+// tests are not about, so the Windows build skips them.
+bool CanRunPrograms();
+
+// Runs `program` with `args` (passed as they are, no shell), `input` on its stdin, in the
+// current directory and environment of the test; waits for it to end. nullopt when it
+// cannot be started.
+std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& input = std::string());
+
+}  // namespace lindqar::test
+
+#endif  // LINDQAR_TESTS_SUPPORT_PROCESS_H

@@ -1,0 +1,147 @@
+// lindqar env on a real installation tree: the report names what the library finds, and
+// the app-data folder is created only on request, where the report said it would be.
+#include "tool/tool_runner.h"
+
+#include <lindqar/environment.h>
+#include <lindqar/paths.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace lindqar::test {
+namespace {
+
+using EnvTest = SiteTest;
+
+TEST_F(EnvTest, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
+  const ProcessResult result = Run({"env"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::string& report = result.out;
+  const std::string a = Backslashed(workA()), b = Backslashed(workB());
+  EXPECT_NE(report.find(a + " "), std::string::npos) << report;
+  const std::vector<std::string> lines = Lines(report);
+  auto lineWith = [&](const std::string& text) {
+    for (const std::string& line : lines) {
+      if (line.find(text) != std::string::npos) return line;
+    }
+    return std::string();
+  };
+  EXPECT_NE(lineWith(a).find("exists, writable"), std::string::npos) << report;
+  EXPECT_NE(lineWith(Backslashed(root_ / "work/missing")).find("missing"), std::string::npos) << report;
+  EXPECT_EQ(ReportValue(report, "install root"), root_ / "install");
+  EXPECT_EQ(ReportValue(report, "platform"), "(not set)");
+  EXPECT_EQ(ReportValue(report, "release"), "7.9.3KELV");
+  EXPECT_EQ(ReportValue(report, "flows"), "KELV yes, TRAQ no, VY no, OXL no");
+  EXPECT_EQ(ReportValue(report, "CTE mode"), "off");
+  EXPECT_EQ(ReportValue(report, "vx_wq.cns"), Backslashed(root_ / "install/standard/vx_wq.cns"));
+  EXPECT_EQ(ReportValue(report, "vekt.ini"), Backslashed(root_ / "install/standard/vekt.ini"));
+  EXPECT_EQ(ReportValue(report, "user.cns"), a + "\\user.cns");
+  EXPECT_NE(lineWith(b + "\\user.cns"), "");
+  EXPECT_EQ(ReportValue(report, "first writable"), a);
+}
+
+TEST_F(EnvTest, PrefixAndJsonForm) {
+  Set("VEKT_TRAQ_FLOW", "0");  // any value switches the flow on
+  const ProcessResult result = Run({"env", "--json", "--prefix", "rel7"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string& json = result.out;
+  const std::string b = Backslashed(workB());
+  auto escaped = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+  };
+  for (const std::string& expected : {
+           std::string("\"version_prefix\": \"rel7\""),
+           "\"user.cns\": [\"" + escaped(b + "\\rel7\\user.cns") + "\"]",
+           std::string("\"flows\": {\"KELV\": true, \"TRAQ\": true, \"VY\": false, \"OXL\": false}"),
+           "{\"path\": \"" + escaped(Backslashed(root_ / "work/missing")) + "\", \"exists\": false, \"writable\": false}",
+           "{\"path\": \"" + escaped(b) + "\", \"exists\": true, \"writable\": true}",
+           std::string("\"platform\": \"\""),
+       }) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(json.find(expected), std::string::npos) << json;
+  }
+  EXPECT_EQ(json.front(), '{');
+  EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+}
+
+// The report's app-data folder is worked out by the tool without creating it; --create
+// asks the library itself. Both must name the same folder, whichever base is in use.
+TEST_F(EnvTest, AppDataFolderOnlyWithCreateAndWhereReported) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> local, roaming, xdg, home;
+  };
+  const std::string base = root_ / "data";
+  const Case cases[] = {
+      {"LOCALAPPDATA", base + "/local", base + "/roaming", std::nullopt, std::nullopt},
+      {"APPDATA", std::nullopt, base + "/roaming", std::nullopt, std::nullopt},
+      {"XDG_DATA_HOME", std::nullopt, std::nullopt, base + "/xdg", base + "/home"},
+      {"HOME, relative XDG_DATA_HOME ignored", std::nullopt, std::nullopt, std::string("rel"), base + "/home"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv local("LOCALAPPDATA", c.local), roaming("APPDATA", c.roaming), xdg("XDG_DATA_HOME", c.xdg),
+        home("HOME", c.home);
+    // The system's folders exist; what lies below them is the library's to create.
+    for (const char* existing : {"/local", "/roaming", "/home"}) std::filesystem::create_directories(base + existing);
+    const std::optional<std::string> shown = ReportValue(Run({"env"}).out, "app data");
+    ASSERT_TRUE(shown.has_value());
+    const std::string suffix = "  (not created; --create makes it)";
+    ASSERT_GT(shown->size(), suffix.size()) << *shown;
+    ASSERT_EQ(shown->substr(shown->size() - suffix.size()), suffix);
+    const std::string folder = shown->substr(0, shown->size() - suffix.size());
+    const std::string native = qevGetNativePath(CString(folder.c_str())).GetString();
+    EXPECT_FALSE(PathExists(native)) << native;
+
+    EXPECT_EQ(ReportValue(Run({"env", "--create"}).out, "app data"), folder + "  (created)");
+    EXPECT_TRUE(std::filesystem::is_directory(native)) << native;
+    EXPECT_EQ(ReportValue(Run({"env"}).out, "app data"), folder + "  (exists)");
+    std::filesystem::remove_all(base);
+  }
+}
+
+TEST_F(EnvTest, EmptyEnvironment) {
+  for (const char* name : {"WDIR", "ZAV_HOME", "ZAV_VERSION"}) Set(name, std::nullopt);
+  const ProcessResult result = Run({"env"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string& report = result.out;
+  EXPECT_EQ(ReportValue(report, "WDIR"), "(not set)");
+  EXPECT_EQ(ReportValue(report, "working directories"), "(none)");
+  EXPECT_EQ(ReportValue(report, "install root"), "(not set)");
+  EXPECT_EQ(ReportValue(report, "flows"), "KELV no, TRAQ no, VY no, OXL no");
+  EXPECT_EQ(ReportValue(report, "vx_wq.cns"), "(not found)");
+  EXPECT_EQ(ReportValue(report, "user.cns"), "(not found)");
+  EXPECT_EQ(ReportValue(report, "first writable"), "(none)");
+  EXPECT_EQ(ReportValue(report, "app data"), "(none: ZAV_VERSION is not set)");
+}
+
+// The README's command on the sample tree shipped in examples/site (copied, so that the
+// source tree is never written), with the relative paths the README uses.
+TEST_F(EnvTest, SampleSite) {
+#ifdef LINDQAR_SAMPLE_SITE
+  std::filesystem::create_directories(root_ / "repo/examples");
+  std::filesystem::copy(LINDQAR_SAMPLE_SITE, root_ / "repo/examples/site", std::filesystem::copy_options::recursive);
+  ScopedCwd cwd(root_ / "repo");
+  Set("WDIR", "examples/site/work/alice;examples/site/work/project");
+  Set("ZAV_HOME", "examples/site/install");
+  const std::string report = Run({"env"}).out;
+  EXPECT_EQ(ReportValue(report, "vx_wq.cns"), "examples\\site\\install\\standard\\vx_wq.cns");
+  EXPECT_EQ(ReportValue(report, "vekt.ini"), "examples\\site\\install\\standard\\vekt.ini");
+  EXPECT_EQ(ReportValue(report, "user.cns"), "examples\\site\\work\\alice\\user.cns");
+  EXPECT_NE(report.find("examples\\site\\work\\project\\user.cns"), std::string::npos) << report;
+  EXPECT_EQ(ReportValue(report, "first writable"), "examples\\site\\work\\alice");
+  EXPECT_EQ(ReportValue(Run({"env", "--prefix", "rel7"}).out, "user.cns"),
+            "examples\\site\\work\\project\\rel7\\user.cns");
+  EXPECT_EQ(Run({"fetch", "layers.tbl"}).out, "examples\\site\\work\\project\\omra\\layers.tbl\n");
+#else
+  GTEST_SKIP() << "the sample tree's location is not known to this build";
+#endif
+}
+
+}  // namespace
+}  // namespace lindqar::test

@@ -1,0 +1,95 @@
+// lindqar find and lindqar fetch on a real tree: the hits the library builds, negative
+// answers with 1, and copies of shared data files.
+#include "tool/tool_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lindqar::test {
+namespace {
+
+using SearchTest = SiteTest;
+
+TEST_F(SearchTest, Find) {
+  const std::string a = Backslashed(workA()), b = Backslashed(workB());
+  WriteFile(root_ / "local.txt", "");
+  ScopedCwd cwd(root_.path());
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{"find", "user.cns"}, {a + "\\user.cns"}},
+      {{"find", "user.cns", "--all"}, {a + "\\user.cns", b + "\\user.cns"}},
+      {{"find", "user.cns", "--all", "--prefix", "rel7"}, {b + "\\rel7\\user.cns"}},
+      {{"find", "omra", "--dir"}, {b + "\\omra\\"}},
+      {{"find", "omra"}, {b + "\\omra"}},  // a file search also finds a directory's entry
+      {{"find", "local.txt", "--cwd"}, {root_.path() + "\\local.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + std::to_string(c.args.size()));
+    const ProcessResult result = Run(c.args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Lines(result.out), c.lines);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(SearchTest, FindNothingIsANegativeAnswer) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"find", "nothing.txt"}, {"find", "nothing.txt", "--all"}, {"find", "local.txt"}, {"find", "user.cns", "--dir"}}) {
+    SCOPED_TRACE(args[1] + " " + std::to_string(args.size()));
+    const ProcessResult result = Run(args);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "lindqar: not found: " + args[1] + "\n");
+  }
+}
+
+TEST_F(SearchTest, FetchByMode) {
+  const std::string shared = Backslashed(workB()) + "\\omra\\shared.tbl";
+  const std::string target = root_ / "target";
+  MakeDir(target);
+
+  // Mode 0 hands back the file where it lies.
+  ProcessResult result = Run({"fetch", "shared.tbl"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, shared + "\n");
+
+  // Mode 1 copies a file of the shared folder into the given directory.
+  result = Run({"fetch", "shared.tbl", "--mode", "1", "--dir", target});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, target + "\\shared.tbl\n");
+  EXPECT_EQ(ReadFile(target + "/shared.tbl"), ReadFile(root_ / "work/b/omra/shared.tbl"));
+  EXPECT_EQ(result.err, "");
+
+  // Mode 2 copies into the first writable working directory.
+  result = Run({"fetch", "shared.tbl", "--mode", "2"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, Backslashed(workA()) + "\\shared.tbl\n");
+  EXPECT_TRUE(PathExists(workA() + "/shared.tbl"));
+}
+
+TEST_F(SearchTest, FetchRefusedOrMissing) {
+  // Mode 17 copies only read-only or shared files: a writable user.cns is used in place,
+  // and the answer is 0 with the found path still printed.
+  ProcessResult result = Run({"fetch", "user.cns", "--mode", "17", "--dir", root_.path()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, Backslashed(workA()) + "\\user.cns\n");
+  EXPECT_EQ(result.err, "lindqar: user.cns found, but mode 17 gave no copy (refused, or not wanted for this file)\n");
+
+  // Mode 1 without a directory to copy into.
+  result = Run({"fetch", "shared.tbl", "--mode", "1"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, Backslashed(workB()) + "\\omra\\shared.tbl\n");
+
+  result = Run({"fetch", "nothing.tbl", "--mode", "1", "--dir", root_.path()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "lindqar: not found: nothing.tbl\n");
+}
+
+}  // namespace
+}  // namespace lindqar::test

@@ -1,0 +1,111 @@
+// The end-to-end tests of the lindqar tool: running the built tool as a process, and the
+// small installation tree they run it on.
+#ifndef LINDQAR_TESTS_TOOL_TOOL_RUNNER_H
+#define LINDQAR_TESTS_TOOL_TOOL_RUNNER_H
+
+#include "support/fixtures.h"
+#include "support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace lindqar::test {
+
+// Runs the tool; skips the test where it cannot run (not built, or no child processes).
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef LINDQAR_TOOL_PATH
+    GTEST_SKIP() << "the lindqar tool is not built in this configuration";
+#else
+    if (!CanRunPrograms()) GTEST_SKIP() << "child processes are started on POSIX systems only";
+#endif
+  }
+
+  static ProcessResult Run(const std::vector<std::string>& args, const std::string& input = std::string()) {
+#ifdef LINDQAR_TOOL_PATH
+    std::optional<ProcessResult> result = RunProgram(LINDQAR_TOOL_PATH, args, input);
+    EXPECT_TRUE(result.has_value()) << "the tool could not be started";
+    return result.value_or(ProcessResult());
+#else
+    (void)args, (void)input;
+    return ProcessResult();
+#endif
+  }
+};
+
+// The lines of a program's output, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// The text after `label` on the report line that begins with it, trimmed; nullopt when no
+// line begins with it.
+inline std::optional<std::string> ReportValue(const std::string& report, const std::string& label) {
+  for (const std::string& line : Lines(report)) {
+    if (line.compare(0, label.size(), label) != 0) continue;
+    const std::size_t start = line.find_first_not_of(' ', label.size());
+    return start == std::string::npos ? std::string() : line.substr(start);
+  }
+  return std::nullopt;
+}
+
+// A system path in the library's own form: every separator a backslash.
+inline std::string Backslashed(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// A small installation in a temporary directory, and the environment that points at it:
+//   install/standard/vx_wq.cns, install/standard/vekt.ini      ZAV_HOME = install
+//   work/a/user.cns; work/b/user.cns, work/b/omra/shared.tbl,   WDIR = a;b;missing
+//   work/b/rel7/user.cns (the version prefix rel7)              ZAV_VERSION = 7.9.3KELV
+// The per-user data folders point into the tree, so nothing outside it is touched.
+class SiteTest : public ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    if (IsSkipped()) return;
+    MakeDir(root_ / "install");
+    MakeDir(root_ / "install/standard");
+    WriteFile(root_ / "install/standard/vx_wq.cns", "# product\nunits = mm\n");
+    WriteFile(root_ / "install/standard/vekt.ini", "[General]\nLanguage=en\n");
+    for (const char* dir : {"work", "work/a", "work/b", "work/b/omra", "work/b/rel7"}) MakeDir(root_ / dir);
+    WriteFile(root_ / "work/a/user.cns", "units = um\n");
+    WriteFile(root_ / "work/b/user.cns", "layers = 8\n");
+    WriteFile(root_ / "work/b/rel7/user.cns", "layers = 10\n");
+    WriteFile(root_ / "work/b/omra/shared.tbl", "shared 1.0\n# comment\nmetal1 10\n");
+
+    const std::string wdir = workA() + ";" + workB() + ";" + (root_ / "work/missing");
+    Set("WDIR", wdir);
+    Set("ZAV_HOME", root_ / "install");
+    Set("ZAV_VERSION", "7.9.3KELV");
+    Set("LOCALAPPDATA", root_ / "local");
+    for (const char* unset : {"ZAV_PLATFORM", "VEKT_TRAQ_FLOW", "VEKT_VY_FLOW", "APPDATA"}) Set(unset, std::nullopt);
+  }
+
+  void Set(const std::string& name, std::optional<std::string> value) {
+    env_.push_back(std::make_unique<ScopedEnv>(name, std::move(value)));
+  }
+
+  std::string workA() const { return root_ / "work/a"; }
+  std::string workB() const { return root_ / "work/b"; }
+
+  TempDir root_;
+
+ private:
+  std::vector<std::unique_ptr<ScopedEnv>> env_;
+};
+
+}  // namespace lindqar::test
+
+#endif  // LINDQAR_TESTS_TOOL_TOOL_RUNNER_H
