@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -13,6 +12,7 @@
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/tree.h"
 
 namespace {
 
@@ -30,21 +30,11 @@ std::string Bytes(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-std::vector<std::string> Entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// A directory with the library's and the system's spelling of each name side by side.
+// A directory whose entries the tests name relative to it.
 class Copy : public ::testing::Test {
  protected:
-  std::string Lib(const std::string& relative) const { return dir_.path() + "\\" + relative; }
-  std::string Native(std::string relative) const {
-    std::replace(relative.begin(), relative.end(), '\\', lindqar::test::Separator());
-    return dir_ / relative;
-  }
+  std::string Lib(const std::string& relative) const { return lindqar::test::LibraryPath(dir_, relative); }
+  std::string Native(const std::string& relative) const { return lindqar::test::SystemPath(dir_, relative); }
   int Run(const std::string& source, const std::string& destination, int overwrite) {
     return qevCopyFile(Lib(source).c_str(), Lib(destination).c_str(), overwrite);
   }
@@ -115,8 +105,8 @@ TEST_F(Copy, RefusalsLeaveEverythingAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(Run(c.source, c.destination, c.overwrite), 0);
-    EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"dir", "kept", "src"}));
-    EXPECT_EQ(Entries(Native("dir")), std::vector<std::string>{"inside"});
+    EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), (std::vector<std::string>{"dir", "kept", "src"}));
+    EXPECT_EQ(lindqar::test::EntryNames(Native("dir")), std::vector<std::string>{"inside"});
     EXPECT_EQ(ReadFile(Native("kept")), "kept");
     EXPECT_EQ(ReadFile(Native("src")), "content");
   }

@@ -10,6 +10,7 @@
 
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/tree.h"
 
 namespace {
 
@@ -41,19 +42,18 @@ class Listing : public ::testing::Test {
  protected:
   void SetUp() override {
     lindqar::test::MakeDir(Native("my $dir %x%"));
-    lindqar::test::WriteFile(Native("my $dir %x%/a.txt"), "a");
-    lindqar::test::WriteFile(Native("my $dir %x%/b.dat"), "b");
-    lindqar::test::WriteFile(Native("my $dir %x%/ro.txt"), "r");
-    lindqar::test::SetReadOnly(Native("my $dir %x%/ro.txt"), true);
-    lindqar::test::MakeDir(Native("my $dir %x%/sub"));
-    lindqar::test::WriteFile(Native("my $dir %x%/sub/inner.txt"), "i");
+    lindqar::test::WriteFile(Native("my $dir %x%\\a.txt"), "a");
+    lindqar::test::WriteFile(Native("my $dir %x%\\b.dat"), "b");
+    lindqar::test::WriteFile(Native("my $dir %x%\\ro.txt"), "r");
+    lindqar::test::SetReadOnly(Native("my $dir %x%\\ro.txt"), true);
+    lindqar::test::MakeDir(Native("my $dir %x%\\sub"));
+    lindqar::test::WriteFile(Native("my $dir %x%\\sub\\inner.txt"), "i");
   }
-  std::string Native(std::string relative) const {
-    std::replace(relative.begin(), relative.end(), '/', lindqar::test::Separator());
-    return dir_ / relative;
-  }
+  std::string Native(const std::string& relative) const { return lindqar::test::SystemPath(dir_, relative); }
   // A pattern as library text: the directory, a backslash, the wildcard part.
-  std::string Pattern(const std::string& wildcard) const { return dir_.path() + "\\my $dir %x%\\" + wildcard; }
+  std::string Pattern(const std::string& wildcard) const {
+    return lindqar::test::LibraryPath(dir_, "my $dir %x%\\" + wildcard);
+  }
 
   TempDir dir_;
 };
@@ -130,7 +130,7 @@ TEST_F(Listing, IntoAListAppendsEverythingAfterWhatWasThere) {
 
 TEST_F(Listing, HiddenEntriesAreNotNormalFiles) {
   if (!lindqar::test::DotNamesAreHidden()) GTEST_SKIP() << "a leading dot does not hide a file here";
-  lindqar::test::WriteFile(Native("my $dir %x%/.hidden"), "h");
+  lindqar::test::WriteFile(Native("my $dir %x%\\.hidden"), "h");
   EXPECT_EQ(ListOf(Pattern("*"), 0), (List{"a.txt", "b.dat", "ro.txt"}));
   EXPECT_EQ(ListOf(Pattern("*"), 2), List{".hidden"});
 }

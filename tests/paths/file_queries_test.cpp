@@ -15,40 +15,29 @@
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lindqar::test::EntryNames;
+using lindqar::test::LibraryPath;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ReadFile;
+using lindqar::test::SystemPath;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
-// `relative` (backslash-separated) under the fixture directory, as library path text.
-std::string Lib(const TempDir& dir, const std::string& relative) { return dir.path() + "\\" + relative; }
-
-// The same in the system's own form, for the fixture helpers.
-std::string Native(const TempDir& dir, std::string relative) {
-  std::replace(relative.begin(), relative.end(), '\\', lindqar::test::Separator());
-  return dir / relative;
-}
-
-std::vector<std::string> Entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A tree with a file, a read-only file and a subdirectory.
 class Tree : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(Native(dir_, "file.txt"), "text");
-    WriteFile(Native(dir_, "readonly.txt"), "kept");
-    lindqar::test::SetReadOnly(Native(dir_, "readonly.txt"), true);
-    MakeDir(Native(dir_, "sub"));
+    WriteFile(SystemPath(dir_, "file.txt"), "text");
+    WriteFile(SystemPath(dir_, "readonly.txt"), "kept");
+    lindqar::test::SetReadOnly(SystemPath(dir_, "readonly.txt"), true);
+    MakeDir(SystemPath(dir_, "sub"));
   }
   TempDir dir_;
 };
@@ -62,16 +51,16 @@ TEST_F(Tree, ExistenceOfFilesAndDirectories) {
     int directory;
     int entry;
   } cases[] = {
-      {"directory", Lib(dir_, "sub"), 1, 1},
-      {"directory with backslash", Lib(dir_, "sub\\"), 1, 1},
-      {"file", Lib(dir_, "file.txt"), 0, 1},
-      {"read-only file", Lib(dir_, "readonly.txt"), 0, 1},
-      {"missing", Lib(dir_, "missing"), 0, 0},
-      {"in a missing directory", Lib(dir_, "missing\\x"), 0, 0},
-      {"below a file", Lib(dir_, "file.txt\\x"), 0, 0},
+      {"directory", LibraryPath(dir_, "sub"), 1, 1},
+      {"directory with backslash", LibraryPath(dir_, "sub\\"), 1, 1},
+      {"file", LibraryPath(dir_, "file.txt"), 0, 1},
+      {"read-only file", LibraryPath(dir_, "readonly.txt"), 0, 1},
+      {"missing", LibraryPath(dir_, "missing"), 0, 0},
+      {"in a missing directory", LibraryPath(dir_, "missing\\x"), 0, 0},
+      {"below a file", LibraryPath(dir_, "file.txt\\x"), 0, 0},
       {"root", lindqar::test::ExistingRoot(), 1, 1},
       {"empty", "", 0, 0},
-      {"10,000 characters", Lib(dir_, std::string(10000, 'x')), 0, 0},
+      {"10,000 characters", LibraryPath(dir_, std::string(10000, 'x')), 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -94,9 +83,9 @@ TEST_F(Tree, AttributeByte) {
     unsigned char set;
     unsigned char clear;
   } cases[] = {
-      {"read-only file", Lib(dir_, "readonly.txt"), 0x01, 0x10},
-      {"file", Lib(dir_, "file.txt"), 0x00, 0x11},
-      {"directory", Lib(dir_, "sub"), 0x10, 0x01},
+      {"read-only file", LibraryPath(dir_, "readonly.txt"), 0x01, 0x10},
+      {"file", LibraryPath(dir_, "file.txt"), 0x00, 0x11},
+      {"directory", LibraryPath(dir_, "sub"), 0x10, 0x01},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -106,7 +95,7 @@ TEST_F(Tree, AttributeByte) {
     EXPECT_EQ(attribute & c.clear, 0);
   }
   unsigned char untouched = 0xA5;
-  EXPECT_EQ(lindqar::qevGetFileAttribute(Lib(dir_, "missing").c_str(), untouched), 0);
+  EXPECT_EQ(lindqar::qevGetFileAttribute(LibraryPath(dir_, "missing").c_str(), untouched), 0);
   EXPECT_EQ(untouched, 0xA5);
   EXPECT_EQ(lindqar::qevGetFileAttribute("", untouched), 0);
   EXPECT_EQ(untouched, 0xA5);
@@ -116,14 +105,14 @@ TEST(AwkwardNames, ExistDeleteAndCreateLikeAnyOther) {
   TempDir dir;
   for (const std::string& name : lindqar::test::AwkwardFileNames()) {
     SCOPED_TRACE(name);
-    WriteFile(Native(dir, name), "x");
-    EXPECT_EQ(lindqar::qevFileExists(Lib(dir, name).c_str()), 1);
-    EXPECT_EQ(lindqar::qevDeleteFile(Lib(dir, name).c_str()), 1);
-    EXPECT_FALSE(PathExists(Native(dir, name)));
-    EXPECT_EQ(lindqar::qevCreateDir(Lib(dir, name)), 1);
-    EXPECT_EQ(lindqar::qevDirectoryExists(Lib(dir, name).c_str()), 1);
-    EXPECT_EQ(lindqar::qevCreatePath(Lib(dir, name + "\\inner")), 1);
-    EXPECT_TRUE(PathExists(Native(dir, name + "\\inner")));
+    WriteFile(SystemPath(dir, name), "x");
+    EXPECT_EQ(lindqar::qevFileExists(LibraryPath(dir, name).c_str()), 1);
+    EXPECT_EQ(lindqar::qevDeleteFile(LibraryPath(dir, name).c_str()), 1);
+    EXPECT_FALSE(PathExists(SystemPath(dir, name)));
+    EXPECT_EQ(lindqar::qevCreateDir(LibraryPath(dir, name)), 1);
+    EXPECT_EQ(lindqar::qevDirectoryExists(LibraryPath(dir, name).c_str()), 1);
+    EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir, name + "\\inner")), 1);
+    EXPECT_TRUE(PathExists(SystemPath(dir, name + "\\inner")));
   }
 }
 
@@ -134,7 +123,7 @@ TEST(ReadOnlyFileSystem, AWritableDirectoryLeavesNoProbeBehind) {
   for (const std::string& directory : {dir.path(), dir.path() + "\\"}) {
     SCOPED_TRACE(directory);
     EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(directory.c_str()), 0);
-    EXPECT_TRUE(Entries(dir.path()).empty());
+    EXPECT_TRUE(EntryNames(dir.path()).empty());
   }
 }
 
@@ -147,7 +136,7 @@ TEST(ReadOnlyFileSystem, ATakenProbeNameIsNeverTouched) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     TempDir probeDir;
-    const std::string probe = Native(probeDir, "qoxxtest.999");
+    const std::string probe = SystemPath(probeDir, "qoxxtest.999");
     if (c.directory) {
       MakeDir(probe);
     } else {
@@ -155,7 +144,7 @@ TEST(ReadOnlyFileSystem, ATakenProbeNameIsNeverTouched) {
       if (c.readOnly) lindqar::test::SetReadOnly(probe, true);
     }
     EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(probeDir.path().c_str()), 0);
-    EXPECT_EQ(Entries(probeDir.path()), std::vector<std::string>{"qoxxtest.999"});
+    EXPECT_EQ(EntryNames(probeDir.path()), std::vector<std::string>{"qoxxtest.999"});
     if (!c.directory) {
       EXPECT_EQ(ReadFile(probe), "somebody's data");
     }
@@ -164,23 +153,23 @@ TEST(ReadOnlyFileSystem, ATakenProbeNameIsNeverTouched) {
 
 TEST(ReadOnlyFileSystem, MissingOrUnwritableDirectoriesAreReadOnly) {
   TempDir dir;
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "missing").c_str()), 1);
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, std::string(10000, 'x')).c_str()), 1);
-  WriteFile(Native(dir, "file"), "x");
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "file").c_str()), 1);
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"file"});
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, "missing").c_str()), 1);
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, std::string(10000, 'x')).c_str()), 1);
+  WriteFile(SystemPath(dir, "file"), "x");
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, "file").c_str()), 1);
+  EXPECT_EQ(EntryNames(dir.path()), std::vector<std::string>{"file"});
 }
 
 TEST(ReadOnlyFileSystem, AReadOnlyDirectory) {
   TempDir dir;
-  MakeDir(Native(dir, "locked"));
-  lindqar::test::SetReadOnly(Native(dir, "locked"), true);
+  MakeDir(SystemPath(dir, "locked"));
+  lindqar::test::SetReadOnly(SystemPath(dir, "locked"), true);
   // Read-only where the directory refuses the probe (POSIX, not root); writable as root
   // and on Windows, whose read-only attribute of a directory refuses nothing.
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Lib(dir, "locked").c_str()),
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, "locked").c_str()),
             lindqar::test::ReadOnlyDirectoryRefusesFiles() ? 1 : 0);
-  lindqar::test::SetReadOnly(Native(dir, "locked"), false);
-  EXPECT_TRUE(Entries(Native(dir, "locked")).empty());
+  lindqar::test::SetReadOnly(SystemPath(dir, "locked"), false);
+  EXPECT_TRUE(EntryNames(SystemPath(dir, "locked")).empty());
 }
 
 TEST(ReadOnlyFileSystem, ADirectoryNobodyCanWrite) {
@@ -204,7 +193,7 @@ TEST(ReadOnlyFileSystem, ConcurrentProbesAllAnswerRight) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
-  EXPECT_TRUE(Entries(dir.path()).empty());
+  EXPECT_TRUE(EntryNames(dir.path()).empty());
 }
 
 // ---- directories -----------------------------------------------------------------------
@@ -216,13 +205,13 @@ TEST_F(Tree, CreateDirMakesOneLevel) {
     int result;
     std::string created;  // native path that must exist afterwards, if any
   } cases[] = {
-      {"trailing backslash", Lib(dir_, "a\\"), 1, Native(dir_, "a")},
-      {"plain", Lib(dir_, "b"), 1, Native(dir_, "b")},
-      {"existing directory", Lib(dir_, "sub"), 1, Native(dir_, "sub")},
-      {"existing file", Lib(dir_, "file.txt"), 0, ""},
-      {"parent missing", Lib(dir_, "x\\y"), 0, ""},
+      {"trailing backslash", LibraryPath(dir_, "a\\"), 1, SystemPath(dir_, "a")},
+      {"plain", LibraryPath(dir_, "b"), 1, SystemPath(dir_, "b")},
+      {"existing directory", LibraryPath(dir_, "sub"), 1, SystemPath(dir_, "sub")},
+      {"existing file", LibraryPath(dir_, "file.txt"), 0, ""},
+      {"parent missing", LibraryPath(dir_, "x\\y"), 0, ""},
       {"empty", "", 0, ""},
-      {"name too long", Lib(dir_, std::string(10000, 'n')), 0, ""},
+      {"name too long", LibraryPath(dir_, std::string(10000, 'n')), 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -231,16 +220,16 @@ TEST_F(Tree, CreateDirMakesOneLevel) {
       EXPECT_TRUE(fs::is_directory(c.created));
     }
   }
-  EXPECT_FALSE(PathExists(Native(dir_, "x")));
-  EXPECT_EQ(ReadFile(Native(dir_, "file.txt")), "text");
+  EXPECT_FALSE(PathExists(SystemPath(dir_, "x")));
+  EXPECT_EQ(ReadFile(SystemPath(dir_, "file.txt")), "text");
 }
 
 TEST_F(Tree, CreatePathMakesEveryMissingLevel) {
-  EXPECT_EQ(lindqar::qevCreatePath(Lib(dir_, "sub\\b\\c")), 1);
-  EXPECT_TRUE(fs::is_directory(Native(dir_, "sub\\b\\c")));
-  EXPECT_EQ(lindqar::qevCreatePath(Lib(dir_, "d\\e\\f\\")), 1);
-  EXPECT_TRUE(fs::is_directory(Native(dir_, "d\\e\\f")));
-  EXPECT_EQ(lindqar::qevCreatePath(Lib(dir_, "sub")), 1);
+  EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir_, "sub\\b\\c")), 1);
+  EXPECT_TRUE(fs::is_directory(SystemPath(dir_, "sub\\b\\c")));
+  EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir_, "d\\e\\f\\")), 1);
+  EXPECT_TRUE(fs::is_directory(SystemPath(dir_, "d\\e\\f")));
+  EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir_, "sub")), 1);
   EXPECT_EQ(lindqar::qevCreatePath(lindqar::test::ExistingRoot()), 1);
 }
 
@@ -250,11 +239,11 @@ TEST_F(Tree, CreatePathStopsAtTheFirstFailure) {
     std::string path;
     std::string absent;
   } cases[] = {
-      {"a file in the way", Lib(dir_, "file.txt\\c"), Native(dir_, "file.txt\\c")},
-      {"slashes are one name", dir_.path() + "\\s1/s2", Native(dir_, "s1")},
-      {"a name too long", Lib(dir_, std::string(300, 'n') + "\\c"), ""},
+      {"a file in the way", LibraryPath(dir_, "file.txt\\c"), SystemPath(dir_, "file.txt\\c")},
+      {"slashes are one name", dir_.path() + "\\s1/s2", SystemPath(dir_, "s1")},
+      {"a name too long", LibraryPath(dir_, std::string(300, 'n') + "\\c"), ""},
       {"thousands of levels below a file",
-       Lib(dir_, "file.txt\\" + [] {
+       LibraryPath(dir_, "file.txt\\" + [] {
          std::string deep;
          for (int i = 0; i < 2500; ++i) deep += "a\\";
          return deep;
@@ -268,7 +257,7 @@ TEST_F(Tree, CreatePathStopsAtTheFirstFailure) {
       EXPECT_FALSE(PathExists(c.absent));
     }
   }
-  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"file.txt", "readonly.txt", "sub"}));
+  EXPECT_EQ(EntryNames(dir_.path()), (std::vector<std::string>{"file.txt", "readonly.txt", "sub"}));
 }
 
 TEST(CreatePath, RootsAndRelativePaths) {
@@ -279,9 +268,9 @@ TEST(CreatePath, RootsAndRelativePaths) {
   EXPECT_EQ(lindqar::qevCreatePath("C:\\"), 1);
   EXPECT_EQ(lindqar::qevCreatePath("\\"), 1);
   EXPECT_EQ(lindqar::qevCreatePath(""), 1);
-  EXPECT_TRUE(Entries(dir.path()).empty());
+  EXPECT_TRUE(EntryNames(dir.path()).empty());
   EXPECT_EQ(lindqar::qevCreatePath("r1\\r2"), 1);
-  EXPECT_TRUE(fs::is_directory(Native(dir, "r1\\r2")));
+  EXPECT_TRUE(fs::is_directory(SystemPath(dir, "r1\\r2")));
   EXPECT_EQ(lindqar::qevCreatePath("one/name"), 0);  // "one" is missing and slashes do not split
 }
 
@@ -293,16 +282,16 @@ TEST_F(Tree, DeleteFileRemovesWritableFilesOnly) {
     std::string path;
     int result;
   } cases[] = {
-      {"missing", Lib(dir_, "missing"), 0},      {"read-only", Lib(dir_, "readonly.txt"), 0},
-      {"directory", Lib(dir_, "sub"), 0},        {"empty", "", 0},
-      {"writable", Lib(dir_, "file.txt"), 1},
+      {"missing", LibraryPath(dir_, "missing"), 0},      {"read-only", LibraryPath(dir_, "readonly.txt"), 0},
+      {"directory", LibraryPath(dir_, "sub"), 0},        {"empty", "", 0},
+      {"writable", LibraryPath(dir_, "file.txt"), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(lindqar::qevDeleteFile(c.path.c_str()), c.result);
   }
-  EXPECT_EQ(Entries(dir_.path()), (std::vector<std::string>{"readonly.txt", "sub"}));
-  EXPECT_EQ(ReadFile(Native(dir_, "readonly.txt")), "kept");
+  EXPECT_EQ(EntryNames(dir_.path()), (std::vector<std::string>{"readonly.txt", "sub"}));
+  EXPECT_EQ(ReadFile(SystemPath(dir_, "readonly.txt")), "kept");
 }
 
 // ---- current directory -----------------------------------------------------------------

@@ -1,0 +1,23 @@
+// Paths in a temporary tree for the tests of path and file functions: the same place as
+// library path text (backslashes, as hosts write it) and in the system's own form (for the
+// fixture helpers), and the names a directory holds.
+#ifndef LINDQAR_TESTS_SUPPORT_TREE_H
+#define LINDQAR_TESTS_SUPPORT_TREE_H
+
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+
+namespace lindqar::test {
+
+// `relative` (backslash-separated) under `dir` as library text: "<dir>\a\b".
+std::string LibraryPath(const TempDir& dir, const std::string& relative);
+// The same place in the system's own form.
+std::string SystemPath(const TempDir& dir, const std::string& relative);
+// The names of the entries of `directory`, sorted; empty when it cannot be read.
+std::vector<std::string> EntryNames(const std::string& directory);
+
+}  // namespace lindqar::test
+
+#endif  // LINDQAR_TESTS_SUPPORT_TREE_H
