@@ -105,13 +105,15 @@ LINDQAR_API CString qevGetAppDataPath(const CString& subFolder);
 // Finds `fileName` and, by `mode`, hands back in `path` the file the caller is to use.
 // Search: `directory` (when given) then the working directories; failing that, "omra\" +
 // fileName in the working directories — a hit there is "from the shared folder". Modes:
-//   0 no copy | 1 copy into `directory` when from the shared folder | 2 copy into the
-//   first writable working directory (else the bare name in the current directory) |
-//   17/18 as 1/2 when the file is read-only or from the shared folder, else result 0 |
-//   33/34 as 1/2 but 33 always copies | any other mode: no copy, 0 when shared.
+//   0  no copy
+//   1  copy into `directory` when from the shared folder; 33 always
+//   2  copy into the first writable working directory (else the bare name in the current
+//      directory) always; 34 only when from the shared folder
+//   17, 18  as 33, 2 when the file is read-only or from the shared folder, else result 0
+//   any other value: no copy, and result 0 for a file from the shared folder.
 // A copy never overwrites: an existing destination makes the result 0 (with the found
-// path in `path`), unless it is the found file itself, same text. 1 on success, 0 when
-// not found (`path` empty). The current directory is changed during the search and always
+// path in `path`), unless it is the found file itself, same text; so does a copy into
+// `directory` when none is given. 1 on success, 0 when not found (`path` empty). The current directory is changed during the search and always
 // restored; a read or write failure of the copy throws CFileException* after the restore.
 LINDQAR_API int qevFindCopyOmraFile(const char* fileName, unsigned int mode, const char* directory,
                                     CString& path);
