@@ -14,9 +14,10 @@ set(CMAKE_C_COMPILER ${LINDQAR_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${LINDQAR_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${LINDQAR_MINGW_TRIPLE}-windres)
 
-# Libraries, headers and packages come from the mingw-w64 tree only; programs (the build
-# tools) from the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${LINDQAR_MINGW_TRIPLE})
+# Libraries, headers and packages come from the mingw-w64 tree only, and from the prefixes
+# a project names in CMAKE_PREFIX_PATH (an installed cross build of this library, say);
+# programs (the build tools) from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${LINDQAR_MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
