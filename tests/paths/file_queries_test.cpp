@@ -284,6 +284,7 @@ TEST_F(Tree, DeleteFileRemovesWritableFilesOnly) {
   } cases[] = {
       {"missing", LibraryPath(dir_, "missing"), 0},      {"read-only", LibraryPath(dir_, "readonly.txt"), 0},
       {"directory", LibraryPath(dir_, "sub"), 0},        {"empty", "", 0},
+      {"10,000 characters", LibraryPath(dir_, std::string(10000, 'x')), 0},
       {"writable", LibraryPath(dir_, "file.txt"), 1},
   };
   for (const auto& c : cases) {
