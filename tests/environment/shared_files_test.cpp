@@ -171,6 +171,19 @@ TEST_F(SharedFiles, TheSharedFolderIsSoughtUnderTheVersionPrefix) {
   EXPECT_EQ(ReadFile(given_ + "/" + kName), std::optional<std::string>(kContent));
 }
 
+TEST_F(SharedFiles, ARefusedCopyLeavesBothFilesAsTheyWere) {
+  // The prefix hides w1's own file from the search, but not from the copy into w1.
+  MakeDir(w2_ + "/rel7");
+  WriteFile(w2_ + "/rel7/" + kName, kContent);
+  WriteFile(w1_ + "/" + kName, "older copy");
+  lindqar::qevSetVersionPrefix("rel7");
+  CString path;
+  EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 2, nullptr, path), 0);
+  EXPECT_EQ(path.str(), Lib(w2_) + "\\rel7\\" + kName);
+  EXPECT_EQ(ReadFile(w1_ + "/" + kName), std::optional<std::string>("older copy"));
+  EXPECT_EQ(ReadFile(w2_ + "/rel7/" + kName), std::optional<std::string>(kContent));
+}
+
 TEST_F(SharedFiles, NamesWithSubFoldersAreSoughtAndCopiedAsGiven) {
   MakeDir(w2_ + "/omra/sub");
   WriteFile(w2_ + "/omra/sub/" + kName, kContent);
