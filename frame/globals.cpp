@@ -2,10 +2,12 @@
 // in the order they are defined here when the library is loaded, and destroyed in the
 // reverse order when it is unloaded.
 #include <lindqar/frame.h>
+#include <lindqar/identity.h>
 
 #include "frame/state.h"
 
 // 1. The class-wide list of user identity records (CDoredudUserId::m_Users) goes here.
+CObList lindqar::CDoredudUserId::m_Users(10);
 
 namespace lindqar {
 

@@ -1,0 +1,36 @@
+// The bulk CRC-32 kernel: Intel ISA-L when the build found it (cmake/crc_kernel.cmake
+// defines LINDQAR_HAVE_ISAL), else the portable slicing-by-16 kernel.
+//
+// ISA-L picks its code for the running CPU when it is first called (carry-less multiply
+// folding with PCLMULQDQ or VPCLMULQDQ on x86-64) and reached 30 to 50 times the byte loop
+// on large buffers here. Its set-up costs more than the portable kernel spends on a few
+// dozen bytes, so runs of up to kShortRun bytes stay portable.
+//
+// ISA-L's crc32_gzip_refl(init, ...) inverts on entry and on exit, as zlib's crc32 does;
+// inverting around the call turns it into the raw register this library keeps.
+#include "identity/crc32_kernel.h"
+
+#include "identity/crc32_portable.h"
+
+#if defined(LINDQAR_HAVE_ISAL)
+#include <isa-l/crc.h>
+#endif
+
+namespace lindqar::internal {
+
+namespace {
+// Runs of at most this many bytes go through the portable kernel.
+constexpr std::size_t kShortRun = 64;
+}  // namespace
+
+std::uint32_t crc32Update(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+#if defined(LINDQAR_HAVE_ISAL)
+  if (size > kShortRun) {
+    // ISA-L takes a 64-bit length; on 32-bit targets size_t never exceeds it.
+    return ~crc32_gzip_refl(~crc, data, static_cast<std::uint64_t>(size));
+  }
+#endif
+  return crc32Portable(crc, data, size);
+}
+
+}  // namespace lindqar::internal

@@ -1,0 +1,78 @@
+// Time stamps in the library's two text forms, and unique file-name tails.
+//
+// Both forms are written here, field by field, rather than by asctime or strftime: those
+// follow the locale (or, for asctime, pad the day with a blank), and the stamps must be the
+// same English text everywhere. The calendar fields come from the system's local-time
+// conversion (os::localTime32), so the time zone and daylight rules are the system's.
+#include <lindqar/identity.h>
+
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "os/os.h"
+
+namespace lindqar {
+
+namespace {
+
+constexpr const char* kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Local calendar fields of a 32-bit time; nullopt when the conversion rejects it or gives
+// fields that no text form can hold.
+std::optional<os::CalendarTime> localFields(std::int32_t time) {
+  const auto fields = os::localTime32(time);
+  if (!fields || fields->weekday < 0 || fields->weekday > 6 || fields->month < 0 || fields->month > 11) {
+    return std::nullopt;
+  }
+  return fields;
+}
+
+// "Wed Mar 07 10:04:09 2012" (24 characters, no line feed): the run-time's asctime form
+// with the day in two digits.
+std::string fixedTextForm(const os::CalendarTime& t) {
+  char text[64] = {};
+  std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %04d", kWeekdays[t.weekday], kMonths[t.month],
+                t.day, t.hour, t.minute, t.second, t.year + 1900);
+  return text;
+}
+
+}  // namespace
+
+void qevGetTime(CString& out) {
+  const auto fields = localFields(os::currentTime32());
+  out = fields ? (fixedTextForm(*fields) + "\n").c_str() : "";
+}
+
+std::string qevGetTimeString() {
+  const auto fields = localFields(os::currentTime32());
+  if (!fields) return std::string();
+  char text[64] = {};
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", fields->year + 1900, fields->month + 1,
+                fields->day, fields->hour, fields->minute, fields->second);
+  return text;
+}
+
+CString qevTimeToStr(long time) {
+  // Times are 32-bit: a wider long (64-bit systems) past that range is rejected like a
+  // negative one, instead of being cut to some other time.
+  if (time < 0 || time > std::numeric_limits<std::int32_t>::max()) return CString();
+  const auto fields = localFields(static_cast<std::int32_t>(time));
+  return fields ? CString(fixedTextForm(*fields).c_str()) : CString();
+}
+
+void qevGenerateUniqueFileNameTail(CString& out) {
+  const std::string user = os::userName().value_or("Unknown_User");
+  const std::string host = os::computerName().value_or("Unknown_Host");
+  const auto fields = localFields(os::currentTime32());
+  if (!fields) {
+    out.Format("_%s_%s", user.c_str(), host.c_str());
+    return;
+  }
+  out.Format("_%s_%s_%04d_%02d_%02d_%02d_%02d_%02d", user.c_str(), host.c_str(), fields->year + 1900,
+             fields->month + 1, fields->day, fields->hour, fields->minute, fields->second);
+}
+
+}  // namespace lindqar

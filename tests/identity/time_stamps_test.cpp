@@ -1,0 +1,91 @@
+#include <lindqar/identity.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "support/fixtures.h"
+
+namespace {
+
+using lindqar::test::ScopedEnv;
+
+// "UTC0" is UTC in both the POSIX and the Windows run-time's TZ syntax.
+constexpr const char* kUtc = "UTC0";
+
+// `format` (strftime) of the UTC time `t`.
+std::string Utc(std::time_t t, const char* format) {
+  char text[64] = {};
+  std::strftime(text, sizeof text, format, std::gmtime(&t));
+  return text;
+}
+
+// Runs `read` until the clock did not tick during it, and gives the second it ran in.
+std::time_t WithinOneSecond(const std::function<void()>& read) {
+  for (;;) {
+    const std::time_t before = std::time(nullptr);
+    read();
+    if (std::time(nullptr) == before) return before;
+  }
+}
+
+TEST(TimeStamps, TimeToStrInTheFixedEnglishForm) {
+  struct Case {
+    const char* zone;
+    long time;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {kUtc, 0, "Thu Jan 01 00:00:00 1970"},
+      {kUtc, 2147483647, "Tue Jan 19 03:14:07 2038"},
+      {kUtc, 1331111103, "Wed Mar 07 09:05:03 2012"},  // every field with a leading zero
+      {kUtc, 1000000000, "Sun Sep 09 01:46:40 2001"},
+      {"CET-1", 0, "Thu Jan 01 01:00:00 1970"},  // local time: one hour east of UTC
+      // Rejected by the local-time conversion: empty rather than garbage.
+      {kUtc, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.time));
+    ScopedEnv tz("TZ", c.zone);
+    EXPECT_STREQ(lindqar::qevTimeToStr(c.time), c.expected);
+  }
+  if (sizeof(long) > 4) {
+    // Past the 32-bit range where a long can hold it: rejected, not cut to another time.
+    ScopedEnv tz("TZ", kUtc);
+    EXPECT_STREQ(lindqar::qevTimeToStr(static_cast<long>(2147483648ll)), "");
+  }
+}
+
+TEST(TimeStamps, GetTimeIsTimeToStrOfNowWithALineFeed) {
+  ScopedEnv tz("TZ", kUtc);
+  CString now;
+  const std::time_t t = WithinOneSecond([&] { lindqar::qevGetTime(now); });
+  ASSERT_EQ(now.GetLength(), 25);
+  EXPECT_EQ(now[24], '\n');
+  EXPECT_STREQ(now, lindqar::qevTimeToStr(static_cast<long>(t)) + "\n");
+  EXPECT_STREQ(now, Utc(t, "%a %b %d %H:%M:%S %Y\n").c_str());
+}
+
+TEST(TimeStamps, TimeStringInTheNumericForm) {
+  ScopedEnv tz("TZ", kUtc);
+  std::string now;
+  const std::time_t t = WithinOneSecond([&] { now = lindqar::qevGetTimeString(); });
+  EXPECT_EQ(now, Utc(t, "%Y-%m-%d %H:%M:%S"));
+}
+
+TEST(TimeStamps, FileNameTailNamesUserHostAndTime) {
+  ScopedEnv tz("TZ", kUtc);
+  CString tail;
+  const std::time_t t = WithinOneSecond([&] { lindqar::qevGenerateUniqueFileNameTail(tail); });
+  // The tail has fallbacks of its own for names the system cannot give.
+  const CString user = lindqar::qevGetUserName();
+  const CString host = lindqar::qevGetMachineAdress();
+  const std::string expected = std::string("_") + (user == "Unknown" ? "Unknown_User" : user.GetString()) + "_" +
+                               (host == "Unknown" ? "Unknown_Host" : host.GetString()) +
+                               Utc(t, "_%Y_%m_%d_%H_%M_%S");
+  EXPECT_STREQ(tail, expected.c_str());
+}
+
+}  // namespace
