@@ -43,9 +43,9 @@ std::string FormatV(const char* format, va_list args) {
 
 }  // namespace
 
-CString::CString(const char* text, int length) {
-  if (text != nullptr && length > 0) text_.assign(text, static_cast<std::size_t>(length));
-}
+// Built in place rather than assigned: the splitting functions make one of these per item.
+CString::CString(const char* text, int length)
+    : text_(text != nullptr && length > 0 ? std::string(text, static_cast<std::size_t>(length)) : std::string()) {}
 
 CString::CString(char ch, int repeat) {
   if (repeat > 0) text_.assign(static_cast<std::size_t>(repeat), ch);

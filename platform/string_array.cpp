@@ -6,10 +6,14 @@ void CStringArray::SetSize(INT_PTR newSize, INT_PTR /*growBy*/) {
   items_.resize(static_cast<std::size_t>(newSize));
 }
 
-void CStringArray::SetAtGrow(INT_PTR index, const CString& text) {
+void CStringArray::SetAtGrow(INT_PTR index, CString&& text) {
   if (index < 0) AfxThrowInvalidArgException();
-  if (index >= GetSize()) items_.resize(static_cast<std::size_t>(index) + 1);
-  items_[static_cast<std::size_t>(index)] = text;
+  if (index == GetSize()) {
+    items_.push_back(std::move(text));  // the common case: appending
+    return;
+  }
+  if (index > GetSize()) items_.resize(static_cast<std::size_t>(index) + 1);
+  items_[static_cast<std::size_t>(index)] = std::move(text);
 }
 
 INT_PTR CStringArray::Append(const CStringArray& other) {

@@ -9,13 +9,42 @@
 namespace lindqar {
 namespace {
 
+// A zero delimiter never matches.
+struct OneDelimiter {
+  char delimiter;
+  bool operator()(char c) const { return delimiter != '\0' && c == delimiter; }
+};
+
+// The walk of Split for one delimiter and no quote, the library's most used split: memchr
+// finds each cut, so the text is scanned at memory speed rather than character by character.
+template <class Emit>
+void SplitAtOne(const char* text, char delimiter, bool mergeRuns, bool keepEmpty, Emit& emit) {
+  const char* const end = text + std::strlen(text);
+  const char* start = text;
+  if (delimiter != '\0') {
+    const char* cut;
+    while ((cut = static_cast<const char*>(std::memchr(start, delimiter, static_cast<std::size_t>(end - start)))) !=
+           nullptr) {
+      if (keepEmpty || cut != start) emit(start, static_cast<std::size_t>(cut - start));
+      start = cut + 1;
+      if (mergeRuns) {
+        while (start < end && *start == delimiter) ++start;
+      }
+    }
+  }
+  emit(start, static_cast<std::size_t>(end - start));
+}
+
 // The walk shared by every splitting form. `isDelimiter` tells the cutting characters,
 // `mergeRuns` passes over the delimiters that directly follow a cut, `keepEmpty` appends
 // empty items that a cut ends (the final item is always appended). `emit` receives each
-// item as a pointer and a length into the text, or into `scratch` when quotes were dropped.
+// item as a pointer and a length into the text, or into a local copy when quotes were dropped.
 template <class IsDelimiter, class Emit>
 void Split(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelimiter isDelimiter,
            Emit emit) {
+  if constexpr (std::is_same_v<IsDelimiter, OneDelimiter>) {
+    if (quote == '\0') return SplitAtOne(text, isDelimiter.delimiter, mergeRuns, keepEmpty, emit);
+  }
   const char* p = text;
   if (quote == '\0') {
     // No quotes: items are slices of the text, so nothing is copied twice.
@@ -50,11 +79,6 @@ void Split(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelim
   emit(item.data(), item.size());
 }
 
-// A zero delimiter never matches.
-struct OneDelimiter {
-  char delimiter;
-  bool operator()(char c) const { return delimiter != '\0' && c == delimiter; }
-};
 
 auto AppendTo(CStringList& out) {
   return [&out](const char* p, std::size_t n) { out.AddTail(CString(p, static_cast<int>(n))); };
@@ -62,6 +86,18 @@ auto AppendTo(CStringList& out) {
 
 auto AppendTo(CStringArray& out) {
   return [&out](const char* p, std::size_t n) { out.SetAtGrow(out.GetSize(), CString(p, static_cast<int>(n))); };
+}
+
+// Splits into an array. Without quotes the items are counted first (one more memchr pass)
+// so that the array grows once instead of moving every item about twenty times.
+void SplitIntoArray(const char* text, char delimiter, char quote, bool mergeRuns, CStringArray& out) {
+  if (quote == '\0') {
+    INT_PTR count = 0;
+    auto countItem = [&count](const char*, std::size_t) { ++count; };
+    SplitAtOne(text, delimiter, mergeRuns, true, countItem);
+    out.Reserve(out.GetSize() + count);
+  }
+  Split(text, quote, mergeRuns, true, OneDelimiter{delimiter}, AppendTo(out));
 }
 
 // Appends the delimiter to a text. A zero delimiter is never written: the text would end
@@ -102,7 +138,7 @@ void qevBreakString(const char* text, char delimiter, CStringList& out, char quo
 
 void qevBreakString(const char* text, char delimiter, CStringArray& out, char quote) {
   if (text == nullptr) return;
-  Split(text, quote, true, true, OneDelimiter{delimiter}, AppendTo(out));
+  SplitIntoArray(text, delimiter, quote, true, out);
 }
 
 void qevBreakString(const char* text, const CStringList* delimiters, CStringList& out, char quote) {
@@ -119,7 +155,7 @@ void qevBreakString(const char* text, const CStringList* delimiters, CStringList
 
 void qevBreakString2(const char* text, char delimiter, CStringArray& out) {
   if (text == nullptr || *text == '\0') return;
-  Split(text, '\0', false, true, OneDelimiter{delimiter}, AppendTo(out));
+  SplitIntoArray(text, delimiter, '\0', false, out);
 }
 
 void qevBreakString2(const char* text, char delimiter, CStringList& out) {

@@ -125,6 +125,39 @@ TEST(CStringList, RemovalKeepsTheOrder) {
   EXPECT_EQ(Items(list), (Strings{"again"}));
 }
 
+TEST(CStringList, ManyNodesAcrossBlocksKeepOrderThroughRemovalAndReuse) {
+  for (INT_PTR blockSize : {INT_PTR{1}, INT_PTR{10}, INT_PTR{0}}) {  // 0: the default block
+    SCOPED_TRACE(blockSize);
+    CStringList list(blockSize);
+    Strings want;
+    for (int i = 0; i < 5000; ++i) {
+      CString item;
+      item.Format("item %d with a text longer than a short string", i);
+      list.AddTail(item);
+      want.push_back(item.GetString());
+    }
+    // Drop every other element; the freed nodes take the new ones at the head.
+    POSITION pos = list.GetHeadPosition();
+    for (int i = 0; pos != nullptr; ++i) {
+      const POSITION at = pos;
+      list.GetNext(pos);
+      if (i % 2 == 1) list.RemoveAt(at);
+    }
+    Strings kept;
+    for (std::size_t i = 0; i < want.size(); i += 2) kept.push_back(want[i]);
+    for (int i = 0; i < 1000; ++i) {
+      list.AddHead(CString('h', i % 7 + 1));
+      kept.insert(kept.begin(), std::string(static_cast<std::size_t>(i % 7 + 1), 'h'));
+    }
+    EXPECT_EQ(Items(list), kept);
+    EXPECT_EQ(list.GetCount(), static_cast<INT_PTR>(kept.size()));
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+    list.AddTail("after RemoveAll");
+    EXPECT_EQ(Items(list), (Strings{"after RemoveAll"}));
+  }
+}
+
 TEST(CStringList, InsertsAndAppendsLists) {
   CStringList list;
   list.AddTail("b");
@@ -216,6 +249,10 @@ TEST(CStringArray, SetAtGrowAtTheSizeAppends) {
   EXPECT_EQ(Items(array), (Strings{"A", "x", "x", "d", "e", "f!"}));
   array.SetSize(2);
   EXPECT_EQ(Items(array), (Strings{"A", "x"}));
+
+  array.Reserve(1000);  // room only: the size and the elements stay
+  EXPECT_EQ(Items(array), (Strings{"A", "x"}));
+  array.Reserve(-1);
 
   CStringArray copy;
   copy.Copy(array);
