@@ -236,6 +236,9 @@ std::optional<std::string> environmentVariable(const char* name) {
   return std::string(value);
 }
 
+// Windows always sets LOCALAPPDATA and APPDATA; without them there is nothing to fall back on.
+std::optional<std::string> userDataFallback() { return std::nullopt; }
+
 long processId() { return static_cast<long>(::_getpid()); }
 
 std::string executableName() {
