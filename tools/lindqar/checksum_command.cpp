@@ -26,28 +26,40 @@ struct ChecksumOptions {
   bool total = false;
 };
 
-// A bar on stderr, redrawn in place after every file; cleared when done.
+// A bar on stderr with the share of bytes done and the file being read, drawn before each
+// file; it is wiped before any line of output, so that results and errors stay readable
+// when stdout and stderr are the same terminal.
 class Progress {
  public:
   Progress(bool shown, std::uintmax_t totalBytes) : shown_(shown), total_(totalBytes) {}
-  ~Progress() {
-    if (shown_) std::fprintf(stderr, "\r%*s\r", kBarWidth + 8, "");
-  }
+  ~Progress() { Wipe(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
-  void Advance(std::uintmax_t bytes) {
+  // Shows the bar while `file` (of `bytes` bytes) is read.
+  void Start(const std::string& file, std::uintmax_t bytes) {
     if (!shown_) return;
-    done_ += bytes;
     const int percent = total_ == 0 ? 100 : static_cast<int>(done_ * 100 / total_);
     const int filled = percent * kBarWidth / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), percent);
+    std::fflush(stdout);
+    std::fprintf(stderr, "\r[%s%s] %3d%%  %.40s", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(kBarWidth - filled), ' ').c_str(), percent, file.c_str());
     std::fflush(stderr);
+    drawn_ = true;
+    done_ += bytes;
+  }
+
+  // Clears the bar's line, before a line of output.
+  void Wipe() {
+    if (!drawn_) return;
+    std::fprintf(stderr, "\r%*s\r", kBarWidth + 48, "");
+    std::fflush(stderr);
+    drawn_ = false;
   }
 
  private:
   bool shown_;
+  bool drawn_ = false;
   std::uintmax_t total_;
   std::uintmax_t done_ = 0;
 };
@@ -76,13 +88,15 @@ int RunChecksum(const ChecksumOptions& options) {
     const std::string& file = options.files[i];
     std::error_code error;
     if (std::filesystem::is_directory(std::filesystem::path(file), error)) {
+      progress.Wipe();
       PrintError(file + ": is a directory");
       status = kExitNegative;
       continue;
     }
+    progress.Start(file, sizes[i]);
     unsigned long crc = 0;
     const unsigned long result = engine.FileCrc32Win32(file.c_str(), crc);
-    progress.Advance(sizes[i]);
+    progress.Wipe();
     if (result != 0) {
       PrintError(file + ": " + std::system_category().message(static_cast<int>(result)));
       status = kExitNegative;
@@ -93,8 +107,9 @@ int RunChecksum(const ChecksumOptions& options) {
   if (options.total) {
     CStringList list;
     for (const std::string& file : options.files) list.AddTail(CString(file.c_str()));
+    progress.Start("total", totalBytes);
     const unsigned long sum = qevCheckSum(list);
-    progress.Advance(totalBytes);
+    progress.Wipe();
     std::printf("%08lX  total\n", sum & 0xFFFFFFFFul);
   }
   return status;
