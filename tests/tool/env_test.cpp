@@ -75,13 +75,14 @@ TEST_F(EnvTest, AppDataFolderOnlyWithCreateAndWhereReported) {
   struct Case {
     const char* name;
     std::optional<std::string> local, roaming, xdg, home;
+    bool byFallback;  // only the system's own per-user folder is left
   };
   const std::string base = root_ / "data";
   const Case cases[] = {
-      {"LOCALAPPDATA", base + "/local", base + "/roaming", std::nullopt, std::nullopt},
-      {"APPDATA", std::nullopt, base + "/roaming", std::nullopt, std::nullopt},
-      {"XDG_DATA_HOME", std::nullopt, std::nullopt, base + "/xdg", base + "/home"},
-      {"HOME, relative XDG_DATA_HOME ignored", std::nullopt, std::nullopt, std::string("rel"), base + "/home"},
+      {"LOCALAPPDATA", base + "/local", base + "/roaming", std::nullopt, std::nullopt, false},
+      {"APPDATA", std::nullopt, base + "/roaming", std::nullopt, std::nullopt, false},
+      {"XDG_DATA_HOME", std::nullopt, std::nullopt, base + "/xdg", base + "/home", true},
+      {"HOME, relative XDG_DATA_HOME ignored", std::nullopt, std::nullopt, std::string("rel"), base + "/home", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,6 +90,12 @@ TEST_F(EnvTest, AppDataFolderOnlyWithCreateAndWhereReported) {
         home("HOME", c.home);
     // The system's folders exist; what lies below them is the library's to create.
     for (const char* existing : {"/local", "/roaming", "/home"}) std::filesystem::create_directories(base + existing);
+    if (c.byFallback && !HasXdgDataFallback()) {
+      const std::string none = "(none: no LOCALAPPDATA, APPDATA or per-user data folder)";
+      EXPECT_EQ(ReportValue(Run({"env"}).out, "app data"), none);
+      EXPECT_EQ(ReportValue(Run({"env", "--create"}).out, "app data"), none);
+      continue;
+    }
     const std::optional<std::string> shown = ReportValue(Run({"env"}).out, "app data");
     ASSERT_TRUE(shown.has_value());
     const std::string suffix = "  (not created; --create makes it)";
