@@ -1,10 +1,13 @@
-// Child processes for the end-to-end tests: posix_spawn with stdin, stdout and stderr
-// redirected to files of a temporary directory, so that nothing can block on a full pipe.
+// Child processes for the end-to-end tests: posix_spawn (POSIX) or CreateProcessA
+// (Windows) with stdin, stdout and stderr redirected to files of a temporary directory, so
+// that nothing can block on a full pipe.
 #include "support/process.h"
 
 #include "support/fixtures.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,10 +19,87 @@ namespace lindqar::test {
 
 #ifdef _WIN32
 
-bool CanRunPrograms() { return false; }
+namespace {
 
-std::optional<ProcessResult> RunProgram(const std::string&, const std::vector<std::string>&, const std::string&) {
-  return std::nullopt;
+// One argument as the C run-time's command-line parser reads it back: quoted when it is
+// empty or holds white space or a quote; a quote and the backslashes before it escaped.
+std::string QuoteArgument(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(backslashes * 2, '\\');
+  quoted.push_back('"');
+  return quoted;
+}
+
+// Text the child wrote in the C run-time's text mode, with its CR LF line ends made LF.
+std::string WithLineFeeds(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+HANDLE OpenInherited(const std::string& path, bool write) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return ::CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+bool CanRunPrograms() { return true; }
+
+std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& input) {
+  TempDir streams;
+  const std::string in = streams / "stdin";
+  const std::string out = streams / "stdout";
+  const std::string err = streams / "stderr";
+  WriteFile(in, input);
+
+  std::string commandLine = QuoteArgument(program);
+  for (const std::string& arg : args) commandLine += " " + QuoteArgument(arg);
+
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = OpenInherited(in, false);
+  startup.hStdOutput = OpenInherited(out, true);
+  startup.hStdError = OpenInherited(err, true);
+  PROCESS_INFORMATION child = {};
+  const bool started = startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
+                       startup.hStdError != INVALID_HANDLE_VALUE &&
+                       ::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &child);
+  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  }
+  if (!started) return std::nullopt;
+
+  ::WaitForSingleObject(child.hProcess, INFINITE);
+  DWORD code = 0;
+  const bool exited = ::GetExitCodeProcess(child.hProcess, &code) != 0;
+  ::CloseHandle(child.hThread);
+  ::CloseHandle(child.hProcess);
+  if (!exited) return std::nullopt;
+  ProcessResult result;
+  result.exitCode = static_cast<int>(code);
+  result.out = WithLineFeeds(ReadFile(out).value_or(std::string()));
+  result.err = WithLineFeeds(ReadFile(err).value_or(std::string()));
+  return result;
 }
 
 #else

@@ -14,14 +14,12 @@ struct ProcessResult {
   std::string err;    // everything it wrote to stderr
 };
 
-// True where RunProgram can start programs. POSIX only: under Wine a Windows test program
-// would start the Windows tool through Wine's own process layer and console, which these
-// tests are not about, so the Windows build skips them.
+// True where RunProgram can start programs: POSIX and Windows alike.
 bool CanRunPrograms();
 
 // Runs `program` with `args` (passed as they are, no shell), `input` on its stdin, in the
 // current directory and environment of the test; waits for it to end. nullopt when it
-// cannot be started.
+// cannot be started. Windows: the child's CR LF line ends (text mode) come back as LF.
 std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
                                         const std::string& input = std::string());
 
