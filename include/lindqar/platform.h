@@ -317,7 +317,7 @@ class LINDQAR_API CCmdTarget : public CObject {
 };
 
 // The running application's name as the platform keeps it for the host. Until a host sets
-// it, it is the program's file name without directory or extension ("" when unknown).
+// it, it is the program's file name without directory or ".exe" ("" when unknown).
 LINDQAR_API const char* AfxGetAppName();
 // Sets the name AfxGetAppName gives from now on (null empties it). A stand-in addition:
 // hosts without the platform's application object say their name here.
@@ -676,11 +676,19 @@ class StringMap {
     std::string k = Key(key);
     auto it = index_.find(k);
     if (it != index_.end()) return it->second->value;
-    Assoc* a = new Assoc(k);
+    // Indexed first, linked last: an allocation failure leaves the map as it was.
+    auto slot = index_.emplace(k, nullptr).first;
+    Assoc* a;
+    try {
+      a = new Assoc(k);
+    } catch (...) {
+      index_.erase(slot);
+      throw;
+    }
+    slot->second = a;
     a->next = head_;
     if (head_ != nullptr) head_->prev = a;
     head_ = a;
-    index_.emplace(std::move(k), a);
     return a->value;
   }
   BOOL RemoveKey(const char* key) {

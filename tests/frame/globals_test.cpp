@@ -1,4 +1,6 @@
+// The process-wide objects: empty at load, and one working-directory list behind both accessors.
 #include <lindqar/frame.h>
+#include <lindqar/identity.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@ TEST(Frame, ObjectsAreEmptyAfterLoad) {
   EXPECT_TRUE(lindqar::g_versionPrefix.IsEmpty());
   EXPECT_TRUE(lindqar::g_strEmptyString.IsEmpty());
   EXPECT_TRUE(lindqar::g_strEmptySTDString.empty());
+  EXPECT_TRUE(lindqar::CDoredudUserId::GetUsers().IsEmpty());
 }
 
 TEST(Frame, BothAccessorsReturnTheWorkingDirectoryListItself) {
