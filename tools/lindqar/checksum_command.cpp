@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -118,17 +117,16 @@ int RunChecksum(const ChecksumOptions& options) {
 }  // namespace
 
 void AddChecksumCommand(CLI::App& app, Action& run) {
-  auto options = std::make_shared<ChecksumOptions>();
-  CLI::App* checksum = app.add_subcommand("checksum", "CRC-32 of files, header lines left out");
-  checksum->footer(
+  CLI::App* checksum = AddCommand(
+      app, "checksum", "CRC-32 of files, header lines left out",
       "Prints the library's CRC-32 of each FILE from 0, as \"%08X  name\". The first line and the "
       "'#' lines right after it are left out; the register is never inverted, so the values "
-      "differ from cksum's or zlib's.\n");
-  checksum->add_option("FILE", options->files, "Files to checksum")->required();
-  checksum->add_flag("--total", options->total,
+      "differ from cksum's or zlib's.");
+  ChecksumOptions& options = OptionsOf(checksum, run, RunChecksum);
+  checksum->add_option("FILE", options.files, "Files to checksum")->required();
+  checksum->add_flag("--total", options.total,
                      "Also print the checksum of all files together (their bodies joined in order; "
                      "files that cannot be read add nothing)");
-  checksum->callback([options, &run] { run = [options] { return RunChecksum(*options); }; });
 }
 
 }  // namespace lindqar::tool

@@ -8,7 +8,6 @@
 #include <lindqar/paths.h>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -208,17 +207,16 @@ int RunEnv(const EnvOptions& options) {
 }  // namespace
 
 void AddEnvCommand(CLI::App& app, Action& run) {
-  auto options = std::make_shared<EnvOptions>();
-  CLI::App* env = app.add_subcommand("env", "Report the environment as the library sees it");
-  env->footer(
+  CLI::App* env = AddCommand(
+      app, "env", "Report the environment as the library sees it",
       "The working directories from WDIR (each exists, writable or missing), the installation "
       "root, platform, release and flows, the settings files vx_wq.cns, vekt.ini and every "
       "user.cns, the first writable working directory and the app-data folder. Telling whether "
-      "a directory is writable writes and deletes a probe file (qoxxtest.999) in it.\n");
-  env->add_option("--prefix", options->prefix, "Version prefix: a folder between each working directory and the name");
-  env->add_flag("--create", options->create, "Create the app-data folder (otherwise only show where it would be)");
-  env->add_flag("--json", options->json, "Print the report as JSON");
-  env->callback([options, &run] { run = [options] { return RunEnv(*options); }; });
+      "a directory is writable writes and deletes a probe file (qoxxtest.999) in it.");
+  EnvOptions& options = OptionsOf(env, run, RunEnv);
+  env->add_option("--prefix", options.prefix, "Version prefix: a folder between each working directory and the name");
+  env->add_flag("--create", options.create, "Create the app-data folder (otherwise only show where it would be)");
+  env->add_flag("--json", options.json, "Print the report as JSON");
 }
 
 }  // namespace lindqar::tool

@@ -42,12 +42,10 @@ int RunTime() {
 }  // namespace
 
 void AddIdentityCommands(CLI::App& app, Action& run) {
-  app.add_subcommand("whoami", "This instance as a user identity record: application, user, host, pid...")
+  AddCommand(app, "whoami", "This instance as a user identity record: application, user, host, pid...")
       ->callback([&run] { run = RunWhoami; });
-  app.add_subcommand("tail", "A unique file-name tail: _user_host_YYYY_MM_DD_hh_mm_ss")
-      ->callback([&run] { run = RunTail; });
-  app.add_subcommand("time", "The current local time as YYYY-MM-DD hh:mm:ss")
-      ->callback([&run] { run = RunTime; });
+  AddCommand(app, "tail", "A unique file-name tail: _user_host_YYYY_MM_DD_hh_mm_ss")->callback([&run] { run = RunTail; });
+  AddCommand(app, "time", "The current local time as YYYY-MM-DD hh:mm:ss")->callback([&run] { run = RunTime; });
 }
 
 }  // namespace lindqar::tool

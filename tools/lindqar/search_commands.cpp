@@ -6,7 +6,6 @@
 #include <lindqar/paths.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,31 +82,29 @@ int RunFetch(const FetchOptions& options) {
 }  // namespace
 
 void AddSearchCommands(CLI::App& app, Action& run) {
-  auto find = std::make_shared<FindOptions>();
-  CLI::App* findCommand = app.add_subcommand("find", "Search a name along the working directories");
-  findCommand->footer("Prints the first hit (or every hit) as the library builds it: W\\NAME for a file, "
-                      "W\\NAME\\ for a directory, W\\PREFIX\\NAME with a prefix.\n");
-  findCommand->add_option("NAME", find->name, "File (or directory) name, relative to each working directory")
+  CLI::App* find = AddCommand(app, "find", "Search a name along the working directories",
+                              "Prints the first hit (or every hit) as the library builds it: W\\NAME for a "
+                              "file, W\\NAME\\ for a directory, W\\PREFIX\\NAME with a prefix.");
+  FindOptions& findOptions = OptionsOf(find, run, RunFind);
+  find->add_option("NAME", findOptions.name, "File (or directory) name, relative to each working directory")
       ->required();
-  findCommand->add_flag("--dir", find->directory, "Seek a directory instead of a file");
-  findCommand->add_flag("--all", find->all, "Print every hit, in search order");
-  findCommand->add_flag("--cwd", find->currentDir, "Try the current directory first");
-  findCommand->add_option("--prefix", find->prefix, "Version prefix: a folder between each working directory and NAME");
-  findCommand->callback([find, &run] { run = [find] { return RunFind(*find); }; });
+  find->add_flag("--dir", findOptions.directory, "Seek a directory instead of a file");
+  find->add_flag("--all", findOptions.all, "Print every hit, in search order");
+  find->add_flag("--cwd", findOptions.currentDir, "Try the current directory first");
+  find->add_option("--prefix", findOptions.prefix, "Version prefix: a folder between each working directory and NAME");
 
-  auto fetch = std::make_shared<FetchOptions>();
-  CLI::App* fetchCommand = app.add_subcommand("fetch", "Find a shared data file, copy it by mode, print the path to use");
-  fetchCommand->footer(
+  CLI::App* fetch = AddCommand(
+      app, "fetch", "Find a shared data file, copy it by mode, print the path to use",
       "Searched in DIR, then the working directories, then their omra folders. Modes: 0 no copy; "
       "1 copy into DIR when from omra; 2 copy into the first writable working directory; 17/18 as "
       "1/2 when the file is read-only or from omra; 33 always copy into DIR; 34 as 2 but only when "
       "from omra. A copy never overwrites. While searching, DIR is the current directory: give "
-      "WDIR as absolute paths when you give DIR.\n");
-  fetchCommand->add_option("NAME", fetch->name, "Name of the shared data file")->required();
-  fetchCommand->add_option("--mode", fetch->mode, "Copy mode (default 0)");
-  fetchCommand->add_option("--dir", fetch->directory, "Directory searched first and copied into by modes 1, 17, 33");
-  fetchCommand->add_option("--prefix", fetch->prefix, "Version prefix: a folder between each working directory and NAME");
-  fetchCommand->callback([fetch, &run] { run = [fetch] { return RunFetch(*fetch); }; });
+      "WDIR as absolute paths when you give DIR.");
+  FetchOptions& fetchOptions = OptionsOf(fetch, run, RunFetch);
+  fetch->add_option("NAME", fetchOptions.name, "Name of the shared data file")->required();
+  fetch->add_option("--mode", fetchOptions.mode, "Copy mode (default 0)");
+  fetch->add_option("--dir", fetchOptions.directory, "Directory searched first and copied into by modes 1, 17, 33");
+  fetch->add_option("--prefix", fetchOptions.prefix, "Version prefix: a folder between each working directory and NAME");
 }
 
 }  // namespace lindqar::tool

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,46 +83,37 @@ int RunVersionCompare(const VersionOptions& options) {
 }  // namespace
 
 void AddTextCommands(CLI::App& app, Action& run) {
-  auto resolve = std::make_shared<PathsOptions>();
-  CLI::App* resolveCommand = app.add_subcommand("resolve", "Expand environment references in paths");
-  resolveCommand->footer(
-      "References: {$NAME}, then $NAME up to the next backslash, then %NAME%. Slashes become "
-      "backslashes first; unset variables stay as written.\n");
-  resolveCommand->add_option("PATH", resolve->paths, "Paths to resolve")->required();
-  resolveCommand->callback([resolve, &run] { run = [resolve] { return RunResolve(*resolve); }; });
+  CLI::App* resolve = AddCommand(app, "resolve", "Expand environment references in paths",
+                                 "References: {$NAME}, then $NAME up to the next backslash, then %NAME%. "
+                                 "Slashes become backslashes first; unset variables stay as written.");
+  resolve->add_option("PATH", OptionsOf(resolve, run, RunResolve).paths, "Paths to resolve")->required();
 
-  auto native = std::make_shared<PathsOptions>();
-  CLI::App* nativeCommand = app.add_subcommand("native", "Paths as the operating system wants them");
-  nativeCommand->footer("On POSIX, backslashes become slashes; on Windows, paths stay as they are.\n");
-  nativeCommand->add_option("PATH", native->paths, "Paths in the library's form")->required();
-  nativeCommand->callback([native, &run] { run = [native] { return RunNative(*native); }; });
+  CLI::App* native = AddCommand(app, "native", "Paths as the operating system wants them",
+                                "On POSIX, backslashes become slashes; on Windows, paths stay as they are.");
+  native->add_option("PATH", OptionsOf(native, run, RunNative).paths, "Paths in the library's form")->required();
 
-  auto sort = std::make_shared<SortOptions>();
-  CLI::App* sortCommand = app.add_subcommand("sort", "Sort the lines of stdin, in byte or natural order");
-  sortCommand->footer("Natural order compares digit runs by value: item2 before item10.\n");
-  sortCommand->add_flag("--natural", sort->natural, "Natural order: digit runs by value, letters regardless of case");
-  sortCommand->add_flag("--descending", sort->descending, "Largest first");
-  sortCommand->add_flag("--ignore-case", sort->ignoreCase, "Byte order without regard to case (natural order always is)");
-  sortCommand->callback([sort, &run] { run = [sort] { return RunSort(*sort); }; });
+  CLI::App* sort = AddCommand(app, "sort", "Sort the lines of stdin, in byte or natural order",
+                              "Natural order compares digit runs by value: item2 before item10.");
+  SortOptions& sortOptions = OptionsOf(sort, run, RunSort);
+  sort->add_flag("--natural", sortOptions.natural, "Natural order: digit runs by value, letters regardless of case");
+  sort->add_flag("--descending", sortOptions.descending, "Largest first");
+  sort->add_flag("--ignore-case", sortOptions.ignoreCase,
+                 "Byte order without regard to case (natural order always is)");
 
-  auto match = std::make_shared<MatchOptions>();
-  CLI::App* matchCommand = app.add_subcommand("match", "Match texts against a wildcard pattern");
-  matchCommand->footer(
-      "* matches any run, ? any one character, everything else itself (case-sensitive). Prints "
-      "the texts that match; exit 1 when any does not.\n");
-  matchCommand->add_option("PATTERN", match->pattern, "Wildcard pattern")->required();
-  matchCommand->add_option("TEXT", match->texts, "Texts to match")->required();
-  matchCommand->callback([match, &run] { run = [match] { return RunMatch(*match); }; });
+  CLI::App* match = AddCommand(app, "match", "Match texts against a wildcard pattern",
+                               "* matches any run, ? any one character, everything else itself "
+                               "(case-sensitive). Prints the texts that match; exit 1 when any does not.");
+  MatchOptions& matchOptions = OptionsOf(match, run, RunMatch);
+  match->add_option("PATTERN", matchOptions.pattern, "Wildcard pattern")->required();
+  match->add_option("TEXT", matchOptions.texts, "Texts to match")->required();
 
-  auto version = std::make_shared<VersionOptions>();
-  CLI::App* versionCommand = app.add_subcommand("version-compare", "Compare two dotted versions");
-  versionCommand->footer(
-      "Prints a negative number when A is lower, 0 when equal, a positive one when higher: the "
-      "difference of the first differing field (7.9.2 against 7.9.10 gives -8), else of the "
-      "field counts.\n");
-  versionCommand->add_option("A", version->first, "First version")->required();
-  versionCommand->add_option("B", version->second, "Second version")->required();
-  versionCommand->callback([version, &run] { run = [version] { return RunVersionCompare(*version); }; });
+  CLI::App* version = AddCommand(app, "version-compare", "Compare two dotted versions",
+                                 "Prints a negative number when A is lower, 0 when equal, a positive one "
+                                 "when higher: the difference of the first differing field (7.9.2 against "
+                                 "7.9.10 gives -8), else of the field counts.");
+  VersionOptions& versionOptions = OptionsOf(version, run, RunVersionCompare);
+  version->add_option("A", versionOptions.first, "First version")->required();
+  version->add_option("B", versionOptions.second, "Second version")->required();
 }
 
 }  // namespace lindqar::tool
