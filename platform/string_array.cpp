@@ -33,8 +33,9 @@ void CStringArray::Copy(const CStringArray& other) {
 
 void CStringArray::InsertAt(INT_PTR index, const CString& text, INT_PTR count) {
   if (index < 0 || count < 0) AfxThrowInvalidArgException();
+  const CString value(text);  // `text` may be an element that the growth below moves
   if (index > GetSize()) items_.resize(static_cast<std::size_t>(index));
-  items_.insert(items_.begin() + index, static_cast<std::size_t>(count), text);
+  items_.insert(items_.begin() + index, static_cast<std::size_t>(count), value);
 }
 
 void CStringArray::RemoveAt(INT_PTR index, INT_PTR count) {

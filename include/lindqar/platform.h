@@ -424,12 +424,15 @@ class List {
 
   POSITION AddHead(Arg value) { return InsertNode(nullptr, head_, value); }
   POSITION AddTail(Arg value) { return InsertNode(tail_, nullptr, value); }
-  // Appends (or prepends) copies of every element of `other`, in order.
+  // Appends (or prepends) copies of every element of `other`, in order. `other` may be
+  // this list: its elements are counted first, so the copies are not copied again.
   void AddTail(const List* other) {
-    for (Node* n = other->head_; n != nullptr; n = n->next) AddTail(n->data);
+    Node* n = other->head_;
+    for (INT_PTR left = other->count_; left > 0; --left, n = n->next) AddTail(n->data);
   }
   void AddHead(const List* other) {
-    for (Node* n = other->tail_; n != nullptr; n = n->prev) AddHead(n->data);
+    Node* n = other->tail_;
+    for (INT_PTR left = other->count_; left > 0; --left, n = n->prev) AddHead(n->data);
   }
   POSITION InsertBefore(POSITION pos, Arg value) {
     if (pos == nullptr) return AddHead(value);

@@ -175,6 +175,15 @@ TEST(CStringList, InsertsAndAppendsLists) {
   list.AddHead(&other);
   EXPECT_EQ(Items(list), (Strings{"1", "2", "0", "a", "b", "c", "d", "z", "1", "2"}));
   EXPECT_EQ(Items(other), (Strings{"1", "2"}));
+
+  // A list appended to itself doubles once.
+  other.AddTail(&other);
+  EXPECT_EQ(Items(other), (Strings{"1", "2", "1", "2"}));
+  other.RemoveAll();
+  other.AddTail("x");
+  other.AddTail("y");
+  other.AddHead(&other);
+  EXPECT_EQ(Items(other), (Strings{"x", "y", "x", "y"}));
 }
 
 TEST(CStringList, GuardsThrowInvalidArg) {
@@ -247,6 +256,10 @@ TEST(CStringArray, SetAtGrowAtTheSizeAppends) {
   EXPECT_EQ(Items(array), (Strings{"A", "d", "e", "f!"}));
   array.InsertAt(1, "x", 2);
   EXPECT_EQ(Items(array), (Strings{"A", "x", "x", "d", "e", "f!"}));
+  array.InsertAt(8, array[0]);  // past the end, from one of its own elements
+  EXPECT_EQ(Items(array), (Strings{"A", "x", "x", "d", "e", "f!", "", "", "A"}));
+  array.SetAtGrow(12, array[3]);
+  EXPECT_STREQ(array[12], "d");
   array.SetSize(2);
   EXPECT_EQ(Items(array), (Strings{"A", "x"}));
 
