@@ -1,6 +1,8 @@
 // Shared fixtures. The only test file that asks which system it runs on.
 #include "support/fixtures.h"
 
+#include <lindqar/platform.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -146,6 +148,12 @@ bool PermissionsIgnored() {
 bool ReadOnlyDirectoryRefusesFiles() { return !IsWindows() && !PermissionsIgnored(); }
 
 std::string ExistingRoot() { return IsWindows() ? "C:\\" : "/"; }
+
+bool NamesIgnoreCase() { return IsWindows(); }
+
+bool DriveLettersAreRoots() { return IsWindows(); }
+
+int MissingFolderCause() { return IsWindows() ? CFileException::badPath : CFileException::fileNotFound; }
 
 bool HasXdgDataFallback() { return !IsWindows(); }
 

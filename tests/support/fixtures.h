@@ -86,6 +86,15 @@ long ProcessNumber();
 // a directory search reports it as normal (128): a dangling symbolic link on POSIX. False
 // where no such entry can be made: on Windows (and Wine) every file carries the archive bit.
 bool MakeBareEntry(const std::string& path);
+// True where names are found whatever their case ("A.TXT" opens "a.txt"): Windows. Linux's
+// file systems tell case apart.
+bool NamesIgnoreCase();
+// True where "C:\\" names the root of drive C: Windows. On POSIX a drive designator is an
+// ordinary name, so "C:\\" is a directory "C:" under the current one.
+bool DriveLettersAreRoots();
+// The CFileException cause of a path whose folder is missing: badPath on Windows
+// (ERROR_PATH_NOT_FOUND), fileNotFound on POSIX (ENOENT says no more than that).
+int MissingFolderCause();
 
 }  // namespace lindqar::test
 
