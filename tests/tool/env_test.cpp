@@ -112,6 +112,17 @@ TEST_F(EnvTest, AppDataFolderOnlyWithCreateAndWhereReported) {
   }
 }
 
+TEST_F(EnvTest, AppDataFolderThatCannotBeCreated) {
+  const std::string file = root_ / "taken";
+  WriteFile(file, "");  // a file where the base folder should be
+  Set("LOCALAPPDATA", file);
+  const ProcessResult result = Run({"env", "--create"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string folder = file + "\\Quorvane\\7.9.3KELV";
+  EXPECT_EQ(ReportValue(result.out, "app data"), folder + "  (could not be created)");
+  EXPECT_EQ(result.err, "lindqar: the app-data folder could not be created: " + folder + "\n");
+}
+
 TEST_F(EnvTest, EmptyEnvironment) {
   for (const char* name : {"WDIR", "ZAV_HOME", "ZAV_VERSION"}) Set(name, std::nullopt);
   const ProcessResult result = Run({"env"});

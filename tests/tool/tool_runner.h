@@ -93,6 +93,11 @@ class SiteTest : public ToolTest {
     for (const char* unset : {"ZAV_PLATFORM", "VEKT_TRAQ_FLOW", "VEKT_VY_FLOW", "APPDATA"}) Set(unset, std::nullopt);
   }
 
+  // Restores the variables newest first, so that one set twice gets its first value back.
+  ~SiteTest() override {
+    while (!env_.empty()) env_.pop_back();
+  }
+
   void Set(const std::string& name, std::optional<std::string> value) {
     env_.push_back(std::make_unique<ScopedEnv>(name, std::move(value)));
   }
