@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,6 +146,20 @@ struct CalendarTime {
   int yearDay = 0;  // 0..365
   int isDst = 0;
 };
+// The fields of the C library's broken-down time, which both backends' conversions fill.
+inline CalendarTime calendarTimeOf(const std::tm& fields) {
+  CalendarTime out;
+  out.year = fields.tm_year;
+  out.month = fields.tm_mon;
+  out.day = fields.tm_mday;
+  out.hour = fields.tm_hour;
+  out.minute = fields.tm_min;
+  out.second = fields.tm_sec;
+  out.weekday = fields.tm_wday;
+  out.yearDay = fields.tm_yday;
+  out.isDst = fields.tm_isdst;
+  return out;
+}
 // Local time of a 32-bit time value by the system's rules; nullopt when it is rejected
 // (negative values included, as the Windows run-time rejects them).
 std::optional<CalendarTime> localTime32(std::int32_t time);

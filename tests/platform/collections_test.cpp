@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/containers.h"
+
 namespace {
 
-std::vector<std::string> Items(const CStringList& list) {
-  std::vector<std::string> out;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.push_back(list.GetNext(pos).GetString());
-  return out;
-}
-
-std::vector<std::string> Items(const CStringArray& array) {
-  std::vector<std::string> out;
-  for (INT_PTR i = 0; i < array.GetSize(); ++i) out.push_back(array[i].GetString());
-  return out;
-}
-
-using Strings = std::vector<std::string>;
+using lindqar::test::Items;
+using lindqar::test::Strings;
 
 // Runs `action` and expects the invalid-argument guard: a heap exception the catcher deletes.
 void ExpectInvalidArg(const char* name, const std::function<void()>& action) {

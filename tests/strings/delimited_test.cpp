@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/containers.h"
+
 namespace {
 
 using lindqar::qevAddStringUnique;
@@ -19,26 +21,9 @@ using lindqar::qevIsStringInList;
 using lindqar::qevMakeString;
 using lindqar::qevRemoveString;
 
-using Strings = std::vector<std::string>;
-
-Strings Items(const CStringList& list) {
-  Strings out;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.push_back(list.GetNext(pos).GetString());
-  return out;
-}
-
-Strings Items(const CStringArray& array) {
-  Strings out;
-  for (INT_PTR i = 0; i < array.GetSize(); ++i) out.push_back(array[i].GetString());
-  return out;
-}
-
-void Fill(CStringList& list, const Strings& items) {
-  for (const std::string& s : items) list.AddTail(s.c_str());
-}
-void Fill(CStringArray& array, const Strings& items) {
-  for (const std::string& s : items) array.Add(s.c_str());
-}
+using lindqar::test::Fill;
+using lindqar::test::Items;
+using lindqar::test::Strings;
 
 Strings BreakToList(const char* text, char delimiter, char quote) {
   CStringList list;
