@@ -292,9 +292,6 @@ TEST(Crc32Engine, ListChecksumJoinsTheBodiesAndPassesOverMissingFiles) {
 // shrinks, only the end can be checked: a read that races a truncation may see zero bytes
 // where the cut is being made (Linux hands them out), so the bytes are the system's.
 TEST(Crc32Engine, FileChangingWhileReadStopsAtItsEnd) {
-  if (lindqar::test::IsWindows()) {
-    GTEST_SKIP() << "Windows refuses a reader that shares only with readers while a writer has the file open";
-  }
   const std::size_t kSize = 4 << 20;
   std::string content(kSize, '\0');
   for (std::size_t i = 0; i < kSize; ++i) content[i] = static_cast<char>('a' + i % 23);  // no line feed
