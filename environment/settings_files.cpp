@@ -46,7 +46,7 @@ void qevGetUserCnsFilePaths(std::vector<std::string>& found) {
   qevSearchWdirs(found, std::string("user.cns"), false, false);
 }
 
-CString qevGetAppDataPath(const CString& subFolder) {
+CString qevGetAppDataLocation(const CString& subFolder) {
   // "ZAV_VERSION": the running release, which names the folder; no default.
   const std::string release = qevGetEnv("ZAV_VERSION");
   if (release.empty()) return CString();
@@ -55,8 +55,14 @@ CString qevGetAppDataPath(const CString& subFolder) {
 
   std::string path = base + "\\Quorvane\\" + release;
   if (!subFolder.IsEmpty()) path += "\\" + subFolder.str();
-  if (qevDirectoryExists(CString(path.c_str())) == 0 && qevCreatePath(path) == 0) return CString();
   return CString(path.c_str());
+}
+
+CString qevGetAppDataPath(const CString& subFolder) {
+  const CString path = qevGetAppDataLocation(subFolder);
+  if (path.IsEmpty()) return path;
+  if (qevDirectoryExists(path) == 0 && qevCreatePath(path.str()) == 0) return CString();
+  return path;
 }
 
 }  // namespace lindqar

@@ -97,6 +97,10 @@ LINDQAR_API void qevGetUserCnsFilePaths(std::vector<std::string>& found);
 // sub-folder are used unchanged, and no trailing backslash is added.
 // Empty when "ZAV_VERSION" or every base is unset, or when the folder cannot be created.
 LINDQAR_API CString qevGetAppDataPath(const CString& subFolder);
+// Where qevGetAppDataPath puts that folder, by the same rule, without creating anything
+// (empty in the same cases, except that nothing can fail to be created). This library's
+// addition for hosts and tools that only want to show the place.
+LINDQAR_API CString qevGetAppDataLocation(const CString& subFolder);
 
 // =======================================================================================
 // Shared data files

@@ -164,6 +164,8 @@ TEST_F(AppData, TheReleaseFolderUnderTheFirstBaseThatIsSet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto scope = Set(c.env);
+    // The location names the same folder, before it is made.
+    EXPECT_EQ(lindqar::qevGetAppDataLocation(c.subFolder).str(), c.expected);
     EXPECT_EQ(lindqar::qevGetAppDataPath(c.subFolder).str(), c.expected);
     if (!c.expected.empty()) {
       EXPECT_EQ(lindqar::qevDirectoryExists(c.expected.c_str()), 1) << c.expected;
@@ -190,6 +192,17 @@ TEST_F(AppData, NoReleaseOrAFolderThatCannotBeMadeGivesEmpty) {
   const auto scope = Set({local, {}, {}, {}});
   EXPECT_EQ(lindqar::qevGetAppDataPath("logs").str(), "");
   EXPECT_EQ(lindqar::qevGetAppDataPath("").str(), "");
+  // The location is still named: only making it fails.
+  EXPECT_EQ(lindqar::qevGetAppDataLocation("").str(), local + "\\Quorvane\\1.0VY");
+}
+
+TEST_F(AppData, TheLocationCreatesNothing) {
+  const std::string local = root_ / "local";
+  MakeDir(local);
+  const auto scope = Set({local, {}, {}, {}});
+  ScopedEnv version("ZAV_VERSION", std::string("7.9.3KELV"));
+  EXPECT_EQ(lindqar::qevGetAppDataLocation("logs").str(), local + "\\Quorvane\\7.9.3KELV\\logs");
+  EXPECT_FALSE(PathExists(local + "/Quorvane"));
 }
 
 }  // namespace

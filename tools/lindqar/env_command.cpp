@@ -50,23 +50,6 @@ struct Report {
   AppData appData;
 };
 
-// Where qevGetAppDataPath puts the release's folder, without creating anything: the same
-// bases in the same order ("LOCALAPPDATA", "APPDATA", the system's own per-user folder),
-// then "\Quorvane\" and the release. Empty when either is missing, as the library's is.
-std::string AppDataFolder(const std::string& release) {
-  if (release.empty()) return std::string();
-  std::string base = qevGetEnv("LOCALAPPDATA");
-  if (base.empty()) base = qevGetEnv("APPDATA");
-  if (base.empty()) {
-    const std::optional<std::string> fallback = UserDataFallback();
-    if (!fallback) return std::string();
-    CString folder(fallback->c_str());
-    qevConvertPath(folder);
-    base = folder.GetString();
-  }
-  return base + "\\Quorvane\\" + release;
-}
-
 Report Gather(const EnvOptions& options) {
   Report report;
   report.wdirVariable = qevGetEnv("WDIR");
@@ -98,7 +81,7 @@ Report Gather(const EnvOptions& options) {
   report.firstWritable = qevGetFirstWritableWdir(0).GetString();
 
   AppData& appData = report.appData;
-  appData.path = AppDataFolder(report.release);
+  appData.path = qevGetAppDataLocation(CString()).str();
   appData.existed = !appData.path.empty() && qevDirectoryExists(CString(appData.path.c_str())) != 0;
   if (options.create && !appData.path.empty()) {
     const CString made = qevGetAppDataPath(CString());

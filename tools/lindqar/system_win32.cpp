@@ -10,7 +10,5 @@ namespace lindqar::tool {
 
 bool StderrIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
-// Windows always sets "LOCALAPPDATA" and "APPDATA"; the library has nothing further.
-std::optional<std::string> UserDataFallback() { return std::nullopt; }
 
 }  // namespace lindqar::tool
