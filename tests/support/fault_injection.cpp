@@ -1,7 +1,9 @@
 // Real faults for tests; the system-specific part of the test support, with fixtures.cpp.
 #include "support/fault_injection.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
@@ -13,9 +15,36 @@ namespace lindqar::test {
 
 #ifdef _WIN32
 
+// Under Wine, drive Z: shows the Linux root, and with it the same faults as on Linux: the
+// candidates are used only when the system really fails on them, so a Windows without
+// them gets nullopt.
+
 std::optional<int> RunWithFileSizeLimit(std::uint64_t, const std::function<int()>&) { return std::nullopt; }
-std::optional<std::string> UnreadableFile() { return std::nullopt; }
-std::optional<std::string> UnwritableDirectory() { return std::nullopt; }
+
+std::optional<std::string> UnreadableFile() {
+  const std::string candidate = "Z:\\proc\\self\\mem";
+  const HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  char byte = 0;
+  DWORD got = 0;
+  const bool readFails = !::ReadFile(file, &byte, 1, &got, nullptr);
+  ::CloseHandle(file);
+  if (!readFails) return std::nullopt;
+  return candidate;
+}
+
+std::optional<std::string> UnwritableDirectory() {
+  const std::string candidate = "Z:\\proc";
+  const DWORD attributes = ::GetFileAttributesA(candidate.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+  const std::string probe = candidate + "\\lindqar-unwritable-probe";
+  const HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return candidate;
+  ::CloseHandle(file);
+  return std::nullopt;
+}
 
 #else
 

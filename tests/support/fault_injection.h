@@ -19,11 +19,13 @@ namespace lindqar::test {
 std::optional<int> RunWithFileSizeLimit(std::uint64_t limitBytes, const std::function<int()>& body);
 
 // A file that opens for reading but whose first read fails. Linux: "/proc/self/mem", whose
-// offset 0 is an unmapped address. nullopt on systems without such a file.
+// offset 0 is an unmapped address; under Wine the same file as "Z:\proc\self\mem".
+// nullopt on systems without such a file.
 std::optional<std::string> UnreadableFile();
 
-// A directory in which no file can be created, root or not. Linux: "/proc". nullopt on
-// systems without one (Windows under Wine lets an administrator write everywhere).
+// A directory in which no file can be created, root or not. Linux: "/proc"; under Wine the
+// same directory as "Z:\proc". nullopt on systems without one (Windows lets an
+// administrator write everywhere else).
 std::optional<std::string> UnwritableDirectory();
 
 }  // namespace lindqar::test
