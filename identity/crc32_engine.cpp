@@ -23,9 +23,19 @@ constexpr std::size_t kHeaderBlock = 4096;
 // Later reads: large enough that the system call costs little next to the copy, small
 // enough that the block is still in the CPU's cache when the kernel reads it.
 constexpr std::size_t kFileBlock = 256 * 1024;
-// Strings are scanned for their end and checksummed in pieces of this size, so that each
-// piece is still in the first-level cache when the kernel reads it.
-constexpr std::size_t kStringPiece = 16 * 1024;
+// The file buffer's alignment. A buffer that starts a few bytes past a page boundary (as
+// a large allocation from the heap does) made the system's copy into it two to three
+// times slower here.
+constexpr std::size_t kBufferAlignment = 4096;
+// Texts are taken 16 bytes at a time for their first kShortText bytes (no call to find
+// their end), then scanned for their end and checksummed in pieces of kStringPiece bytes,
+// each piece still in the first-level cache when the kernel reads it, while the text
+// kPrefetchAhead bytes on is fetched from memory during the checksum. On 256 MiB this ran
+// at 0.9 of the bulk kernel alone (0.6 without the fetch ahead, with 4 KiB pieces).
+constexpr std::size_t kShortText = 64;
+constexpr std::size_t kStringPiece = 1024;
+constexpr std::size_t kPrefetchAhead = 4 * kStringPiece;
+constexpr std::size_t kCacheLine = 64;
 
 std::uint32_t low32(unsigned long value) { return static_cast<std::uint32_t>(value & 0xFFFFFFFFul); }
 
@@ -56,23 +66,60 @@ bool readFull(os::FileHandle file, unsigned char* buffer, std::size_t size, std:
 // The body of FileCrc32Win32 once the file is open: the running value is stored back
 // after every block, so that a failed read leaves it covering what was read before.
 void checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
-  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kFileBlock]);
+  const std::unique_ptr<unsigned char[]> storage(new unsigned char[kFileBlock + kBufferAlignment]);
+  void* aligned = storage.get();
+  std::size_t space = kFileBlock + kBufferAlignment;
+  auto* const buffer = static_cast<unsigned char*>(std::align(kBufferAlignment, kFileBlock, aligned, space));
   std::uint32_t crc = low32(crc32);
 
   std::size_t got = 0;
-  const bool ok = readFull(file, buffer.get(), kHeaderBlock, got);
+  const bool ok = readFull(file, buffer, kHeaderBlock, got);
   if (got == 0) return;
-  const std::size_t start = got >= 2 ? headerEnd(buffer.get(), got) : 0;
-  crc = internal::crc32Update(crc, buffer.get() + start, got - start);
+  const std::size_t start = got >= 2 ? headerEnd(buffer, got) : 0;
+  crc = internal::crc32Update(crc, buffer + start, got - start);
   crc32 = crc;
   if (!ok || got < kHeaderBlock) return;
 
   for (;;) {
     std::size_t n = 0;
     long error = 0;
-    if (!os::readFile(file, buffer.get(), kFileBlock, n, error) || n == 0) return;
-    crc = internal::crc32Update(crc, buffer.get(), n);
+    if (!os::readFile(file, buffer, kFileBlock, n, error) || n == 0) return;
+    crc = internal::crc32Update(crc, buffer, n);
     crc32 = crc;
+  }
+}
+
+// Asks the CPU to fetch the cache lines of [p, p + size) ahead of use; a hint only.
+void prefetch(const unsigned char* p, std::size_t size) {
+#if defined(__GNUC__) || defined(__clang__)
+  for (std::size_t at = 0; at < size; at += kCacheLine) __builtin_prefetch(p + at, 0, 0);
+#else
+  (void)p;
+  (void)size;
+#endif
+}
+
+// The raw register over a zero-terminated text, from 0.
+std::uint32_t textChecksum(const unsigned char* p) {
+  std::uint32_t crc = 0;
+  // Short texts: 16 bytes at a time while none of them is the end; a call to find the end
+  // would cost more than these bytes take.
+  for (std::size_t done = 0; done < kShortText; done += 16, p += 16) {
+    std::size_t n = 0;
+    while (n < 16 && p[n] != 0) ++n;
+    if (n < 16) return internal::crcTail(crc, p, n);
+    crc = internal::crcFold16(crc, p);
+  }
+  // Long texts: find the end one piece at a time. memchr stops at the first zero byte and
+  // never reads past the end of the text; the fetch ahead is a hint and may run past it.
+  for (;;) {
+    const void* zero = std::memchr(p, 0, kStringPiece);
+    if (zero != nullptr) {
+      return internal::crc32Update(crc, p, static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - p));
+    }
+    prefetch(p + kPrefetchAhead, kStringPiece);
+    crc = internal::crc32Update(crc, p, kStringPiece);
+    p += kStringPiece;
   }
 }
 
@@ -120,19 +167,7 @@ void CCrc32Dynamic::CalcCrc32(const unsigned char byte, unsigned long& crc32) co
 unsigned long CCrc32Dynamic::StringCrc32(const char* text, unsigned long& crc32) const {
   crc32 = 0;
   if (m_table == nullptr) return kCrcDataError;
-  if (text == nullptr) return 0;
-  std::uint32_t crc = 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  for (;;) {
-    // memchr stops at the first zero byte; it never reads past the end of the text.
-    const void* zero = std::memchr(p, 0, kStringPiece);
-    const std::size_t n =
-        zero != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - p) : kStringPiece;
-    crc = internal::crc32Update(crc, p, n);
-    if (zero != nullptr) break;
-    p += n;
-  }
-  crc32 = crc;
+  if (text != nullptr) crc32 = textChecksum(reinterpret_cast<const unsigned char*>(text));
   return 0;
 }
 

@@ -61,39 +61,61 @@ inline std::uint32_t crcLoad32(const unsigned char* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// The raw register after the `size` bytes at `data`, starting from `crc`.
-inline std::uint32_t crc32Portable(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+// Folds 4, 8 or 16 bytes at p into the register (one slicing step each).
+inline std::uint32_t crcFold4(std::uint32_t crc, const unsigned char* p) {
   const auto& t = kCrcSliceTables.t;
-  const unsigned char* p = data;
-  std::size_t n = size;
-  while (n >= 16) {
-    const std::uint32_t a = crc ^ crcLoad32(p);
-    const std::uint32_t b = crcLoad32(p + 4);
-    const std::uint32_t c = crcLoad32(p + 8);
-    const std::uint32_t d = crcLoad32(p + 12);
-    crc = t[15][a & 0xFFu] ^ t[14][(a >> 8) & 0xFFu] ^ t[13][(a >> 16) & 0xFFu] ^ t[12][a >> 24] ^
-          t[11][b & 0xFFu] ^ t[10][(b >> 8) & 0xFFu] ^ t[9][(b >> 16) & 0xFFu] ^ t[8][b >> 24] ^
-          t[7][c & 0xFFu] ^ t[6][(c >> 8) & 0xFFu] ^ t[5][(c >> 16) & 0xFFu] ^ t[4][c >> 24] ^
-          t[3][d & 0xFFu] ^ t[2][(d >> 8) & 0xFFu] ^ t[1][(d >> 16) & 0xFFu] ^ t[0][d >> 24];
-    p += 16;
-    n -= 16;
-  }
+  const std::uint32_t a = crc ^ crcLoad32(p);
+  return t[3][a & 0xFFu] ^ t[2][(a >> 8) & 0xFFu] ^ t[1][(a >> 16) & 0xFFu] ^ t[0][a >> 24];
+}
+
+inline std::uint32_t crcFold8(std::uint32_t crc, const unsigned char* p) {
+  const auto& t = kCrcSliceTables.t;
+  const std::uint32_t a = crc ^ crcLoad32(p);
+  const std::uint32_t b = crcLoad32(p + 4);
+  return t[7][a & 0xFFu] ^ t[6][(a >> 8) & 0xFFu] ^ t[5][(a >> 16) & 0xFFu] ^ t[4][a >> 24] ^
+         t[3][b & 0xFFu] ^ t[2][(b >> 8) & 0xFFu] ^ t[1][(b >> 16) & 0xFFu] ^ t[0][b >> 24];
+}
+
+inline std::uint32_t crcFold16(std::uint32_t crc, const unsigned char* p) {
+  const auto& t = kCrcSliceTables.t;
+  const std::uint32_t a = crc ^ crcLoad32(p);
+  const std::uint32_t b = crcLoad32(p + 4);
+  const std::uint32_t c = crcLoad32(p + 8);
+  const std::uint32_t d = crcLoad32(p + 12);
+  return t[15][a & 0xFFu] ^ t[14][(a >> 8) & 0xFFu] ^ t[13][(a >> 16) & 0xFFu] ^ t[12][a >> 24] ^
+         t[11][b & 0xFFu] ^ t[10][(b >> 8) & 0xFFu] ^ t[9][(b >> 16) & 0xFFu] ^ t[8][b >> 24] ^
+         t[7][c & 0xFFu] ^ t[6][(c >> 8) & 0xFFu] ^ t[5][(c >> 16) & 0xFFu] ^ t[4][c >> 24] ^
+         t[3][d & 0xFFu] ^ t[2][(d >> 8) & 0xFFu] ^ t[1][(d >> 16) & 0xFFu] ^ t[0][d >> 24];
+}
+
+// The byte step of the standard table, for fewer than four bytes.
+inline std::uint32_t crcBytes(std::uint32_t crc, const unsigned char* p, std::size_t n) {
+  const auto& t0 = kCrcSliceTables.t[0];
+  while (n-- > 0) crc = (crc >> 8) ^ t0[(crc ^ *p++) & 0xFFu];
+  return crc;
+}
+
+// The register after fewer than 16 bytes.
+inline std::uint32_t crcTail(std::uint32_t crc, const unsigned char* p, std::size_t n) {
   if (n >= 8) {
-    const std::uint32_t a = crc ^ crcLoad32(p);
-    const std::uint32_t b = crcLoad32(p + 4);
-    crc = t[7][a & 0xFFu] ^ t[6][(a >> 8) & 0xFFu] ^ t[5][(a >> 16) & 0xFFu] ^ t[4][a >> 24] ^
-          t[3][b & 0xFFu] ^ t[2][(b >> 8) & 0xFFu] ^ t[1][(b >> 16) & 0xFFu] ^ t[0][b >> 24];
+    crc = crcFold8(crc, p);
     p += 8;
     n -= 8;
   }
   if (n >= 4) {
-    const std::uint32_t a = crc ^ crcLoad32(p);
-    crc = t[3][a & 0xFFu] ^ t[2][(a >> 8) & 0xFFu] ^ t[1][(a >> 16) & 0xFFu] ^ t[0][a >> 24];
+    crc = crcFold4(crc, p);
     p += 4;
     n -= 4;
   }
-  while (n-- > 0) crc = (crc >> 8) ^ t[0][(crc ^ *p++) & 0xFFu];
-  return crc;
+  return crcBytes(crc, p, n);
+}
+
+// The raw register after the `size` bytes at `data`, starting from `crc`.
+inline std::uint32_t crc32Portable(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  const unsigned char* p = data;
+  std::size_t n = size;
+  for (; n >= 16; n -= 16, p += 16) crc = crcFold16(crc, p);
+  return crcTail(crc, p, n);
 }
 
 }  // namespace lindqar::internal

@@ -89,8 +89,9 @@ TEST(Crc32Kernel, StringChecksumAgreesWithTheOracle) {
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
   CCrc32Dynamic crc;
   crc.Init();
-  // 64: the largest run the portable kernel keeps; 16384: the string scanner's piece.
-  for (std::size_t length : LengthsAround({0, 16, 64, 65, 128, 16384, 32768, 100000}, 200000, rnd)) {
+  // Texts are taken 16 bytes at a time up to 64 bytes (the longest run the portable kernel
+  // keeps), then in pieces of 1024 bytes after those.
+  for (std::size_t length : LengthsAround({0, 16, 32, 64, 128, 64 + 1024, 64 + 2048, 100000}, 200000, rnd)) {
     SCOPED_TRACE("length " + std::to_string(length));
     const std::string text = rnd.bytes(length, true);
     unsigned long value = rnd.word();
