@@ -16,6 +16,7 @@
 #ifdef _WIN32
 #include <process.h>
 #include <stdlib.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -167,8 +168,10 @@ long ProcessNumber() {
 
 bool MakeBareEntry(const std::string& path) {
 #ifdef _WIN32
-  (void)path;
-  return false;
+  // A file whose attributes are cleared (normal); Wine keeps the archive bit regardless.
+  WriteFile(path, "");
+  return ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL) &&
+         ::GetFileAttributesA(path.c_str()) == FILE_ATTRIBUTE_NORMAL;
 #else
   std::error_code ec;
   fs::create_symlink(path + ".missing-target", path, ec);

@@ -83,8 +83,9 @@ bool HasXdgDataFallback();
 // The number of the running process, from the system directly.
 long ProcessNumber();
 // Makes at `path` an entry that the system lists with no attribute bit of its own, so that
-// a directory search reports it as normal (128): a dangling symbolic link on POSIX. False
-// where no such entry can be made: on Windows (and Wine) every file carries the archive bit.
+// a directory search reports it as normal (128): a dangling symbolic link on POSIX, a file
+// with its attributes cleared on Windows. False where no such entry can be made: Wine keeps
+// the archive bit of every file.
 bool MakeBareEntry(const std::string& path);
 // True where names are found whatever their case ("A.TXT" opens "a.txt"): Windows. Linux's
 // file systems tell case apart.
