@@ -7,6 +7,7 @@
 // blocks of kFileBlock bytes, so memory stays the same whatever the file's size.
 #include <lindqar/identity.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -89,12 +90,14 @@ void checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
   }
 }
 
-// Asks the CPU to fetch the cache lines of [p, p + size) ahead of use; a hint only.
-void prefetch(const unsigned char* p, std::size_t size) {
+// Asks the CPU to fetch the cache lines of `size` bytes from `address` on; a hint that
+// never faults, so it may name memory past the end of the text. The address is an integer
+// so that no pointer is formed past the text either.
+void prefetch(std::uintptr_t address, std::size_t size) {
 #if defined(__GNUC__) || defined(__clang__)
-  for (std::size_t at = 0; at < size; at += kCacheLine) __builtin_prefetch(p + at, 0, 0);
+  for (std::size_t at = 0; at < size; at += kCacheLine) __builtin_prefetch(reinterpret_cast<const void*>(address + at), 0, 0);
 #else
-  (void)p;
+  (void)address;
   (void)size;
 #endif
 }
@@ -117,7 +120,7 @@ std::uint32_t textChecksum(const unsigned char* p) {
     if (zero != nullptr) {
       return internal::crc32Update(crc, p, static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - p));
     }
-    prefetch(p + kPrefetchAhead, kStringPiece);
+    prefetch(reinterpret_cast<std::uintptr_t>(p) + kPrefetchAhead, kStringPiece);
     crc = internal::crc32Update(crc, p, kStringPiece);
     p += kStringPiece;
   }

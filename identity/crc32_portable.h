@@ -10,8 +10,9 @@
 // of one byte followed by k zero bytes, so a block of N bytes is folded into the register
 // with N independent look-ups instead of N dependent ones; only the xor of the register
 // into the block's first four bytes is a chain from block to block. N = 16 with 16 KiB of
-// tables (L1-resident) ran about 3.5x faster than the one-table byte loop here; slicing by
-// 8 and by 4 finish the tail, so a short string never pays for a byte loop.
+// tables (L1-resident) ran at 2.5 GB/s here: about 7 times the one-table byte loop and 0.8
+// of zlib's braided crc32. Slicing by 8 and by 4 finish the tail, so short runs pay for at
+// most three single bytes.
 //
 // Words are assembled from bytes, which compilers turn into plain loads on little-endian
 // machines and which gives the same result on big-endian ones; no alignment is needed.

@@ -89,8 +89,8 @@ TEST(Crc32Kernel, StringChecksumAgreesWithTheOracle) {
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
   CCrc32Dynamic crc;
   crc.Init();
-  // Texts are taken 16 bytes at a time up to 64 bytes (the longest run the portable kernel
-  // keeps), then in pieces of 1024 bytes after those.
+  // Texts are taken 16 bytes at a time for their first 64 bytes, then in pieces of 1024
+  // bytes; runs of more than 16 bytes may go to the bulk kernel.
   for (std::size_t length : LengthsAround({0, 16, 32, 64, 128, 64 + 1024, 64 + 2048, 100000}, 200000, rnd)) {
     SCOPED_TRACE("length " + std::to_string(length));
     const std::string text = rnd.bytes(length, true);
@@ -107,10 +107,11 @@ TEST(Crc32Kernel, FileChecksumAgreesWithTheOracle) {
   const std::string path = dir / "random.bin";
   CCrc32Dynamic crc;
   crc.Init();
-  // 4096: the header block; the reader's later blocks are 256 KiB.
+  // 4096: the header block; the reader's later blocks are 256 KiB; runs of more than 16
+  // bytes may go to the bulk kernel.
   const std::size_t kBlock = 256 * 1024;
   for (std::size_t length :
-       LengthsAround({1, 64, 4096, 4096 + 65, 4096 + kBlock, 4096 + 2 * kBlock}, 4096 + 3 * kBlock, rnd)) {
+       LengthsAround({1, 16, 4096, 4096 + 16, 4096 + kBlock, 4096 + 2 * kBlock}, 4096 + 3 * kBlock, rnd)) {
     SCOPED_TRACE("length " + std::to_string(length));
     std::string data = rnd.bytes(length);
     // No line feed in the header block, so that the whole file counts.
