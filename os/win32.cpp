@@ -274,17 +274,7 @@ std::optional<CalendarTime> localTime32(std::int32_t time) {
   ::_tzset();
   struct tm fields;
   if (::_localtime32_s(&fields, &t) != 0) return std::nullopt;
-  CalendarTime out;
-  out.year = fields.tm_year;
-  out.month = fields.tm_mon;
-  out.day = fields.tm_mday;
-  out.hour = fields.tm_hour;
-  out.minute = fields.tm_min;
-  out.second = fields.tm_sec;
-  out.weekday = fields.tm_wday;
-  out.yearDay = fields.tm_yday;
-  out.isDst = fields.tm_isdst;
-  return out;
+  return calendarTimeOf(fields);
 }
 
 }  // namespace lindqar::os

@@ -9,11 +9,11 @@
 namespace lindqar::test {
 
 struct ModuleCopyResult {
-  bool loaded = false;            // the loader accepted the copy (its entry returned 1)
-  bool plainExport = false;       // GetCFileExceptionMsg was found under its plain name
-  std::string message;            // what that function gave for the cause
+  bool loaded = false;               // the loader accepted the copy (its entry returned 1)
+  bool plainExport = false;          // GetCFileExceptionMsg was found under its plain name
+  std::string message;               // what that function gave for the cause
   bool ownEmptyWorkingDirs = false;  // the copy's g_slWdir: its own object, empty after load
-  bool unloaded = false;          // the copy is gone from the process after FreeLibrary
+  bool unloaded = false;             // the copy is gone from the process after FreeLibrary
 };
 
 // Windows: copies the library's DLL (the one this program uses) under another name into

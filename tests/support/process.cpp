@@ -16,10 +16,9 @@ extern char** environ;
 #endif
 
 namespace lindqar::test {
+namespace {
 
 #ifdef _WIN32
-
-namespace {
 
 // One argument as the C run-time's command-line parser reads it back: quoted when it is
 // empty or holds white space or a quote; a quote and the backslashes before it escaped.
@@ -41,35 +40,15 @@ std::string QuoteArgument(const std::string& arg) {
   return quoted;
 }
 
-// Text the child wrote in the C run-time's text mode, with its CR LF line ends made LF.
-std::string WithLineFeeds(std::string text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out.push_back(text[i]);
-  }
-  return out;
-}
-
 HANDLE OpenInherited(const std::string& path, bool write) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   return ::CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                        &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-bool CanRunPrograms() { return true; }
-
-std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                        const std::string& input) {
-  TempDir streams;
-  const std::string in = streams / "stdin";
-  const std::string out = streams / "stdout";
-  const std::string err = streams / "stderr";
-  WriteFile(in, input);
-
+// The child's exit code; nullopt when it cannot be started.
+std::optional<int> Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+                         const std::string& out, const std::string& err) {
   std::string commandLine = QuoteArgument(program);
   for (const std::string& arg : args) commandLine += " " + QuoteArgument(arg);
 
@@ -95,25 +74,26 @@ std::optional<ProcessResult> RunProgram(const std::string& program, const std::v
   ::CloseHandle(child.hThread);
   ::CloseHandle(child.hProcess);
   if (!exited) return std::nullopt;
-  ProcessResult result;
-  result.exitCode = static_cast<int>(code);
-  result.out = WithLineFeeds(ReadFile(out).value_or(std::string()));
-  result.err = WithLineFeeds(ReadFile(err).value_or(std::string()));
-  return result;
+  return static_cast<int>(code);
+}
+
+// Text the child wrote in the C run-time's text mode, with its CR LF line ends made LF.
+std::string TextOf(const std::string& written) {
+  std::string text;
+  text.reserve(written.size());
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n') continue;
+    text.push_back(written[i]);
+  }
+  return text;
 }
 
 #else
 
-bool CanRunPrograms() { return true; }
-
-std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                        const std::string& input) {
-  TempDir streams;
-  const std::string in = streams / "stdin";
-  const std::string out = streams / "stdout";
-  const std::string err = streams / "stderr";
-  WriteFile(in, input);
-
+// The child's exit status (128 + the signal when a signal ended it); nullopt when it
+// cannot be started.
+std::optional<int> Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& in,
+                         const std::string& out, const std::string& err) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -131,17 +111,34 @@ std::optional<ProcessResult> RunProgram(const std::string& program, const std::v
 
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid) return std::nullopt;
-  ProcessResult result;
-  if (WIFEXITED(status)) {
-    result.exitCode = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.exitCode = 128 + WTERMSIG(status);
-  }
-  result.out = ReadFile(out).value_or(std::string());
-  result.err = ReadFile(err).value_or(std::string());
-  return result;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
 }
 
+std::string TextOf(const std::string& written) { return written; }
+
 #endif
+
+}  // namespace
+
+bool CanRunPrograms() { return true; }
+
+std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& input) {
+  TempDir streams;
+  const std::string in = streams / "stdin";
+  const std::string out = streams / "stdout";
+  const std::string err = streams / "stderr";
+  WriteFile(in, input);
+
+  const std::optional<int> exitCode = Spawn(program, args, in, out, err);
+  if (!exitCode) return std::nullopt;
+  ProcessResult result;
+  result.exitCode = *exitCode;
+  result.out = TextOf(ReadFile(out).value_or(std::string()));
+  result.err = TextOf(ReadFile(err).value_or(std::string()));
+  return result;
+}
 
 }  // namespace lindqar::test
