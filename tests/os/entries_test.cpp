@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/path_traits.h"
 
 namespace {
 
@@ -90,12 +91,14 @@ TEST(OsEntries, AttributeBitsOfEachKindOfEntry) {
     std::uint32_t set;    // bits that must be set
     std::uint32_t clear;  // bits that must be clear
   };
+  // A leading dot hides on POSIX (and under Wine); on Windows it is an ordinary name.
+  const std::uint32_t dotHidden = lindqar::test::DotNamesAreHidden() ? os::kAttrHidden : 0;
   const Case cases[] = {
       {"plain.txt", os::kAttrArchive, os::kAttrReadOnly | os::kAttrHidden | os::kAttrDirectory | os::kAttrNormal},
       {"locked.txt", os::kAttrReadOnly | os::kAttrArchive, os::kAttrDirectory | os::kAttrNormal},
-      {".hidden", os::kAttrHidden | os::kAttrArchive, os::kAttrDirectory | os::kAttrReadOnly},
+      {".hidden", dotHidden | os::kAttrArchive, os::kAttrDirectory | os::kAttrReadOnly | (os::kAttrHidden & ~dotHidden)},
       {"folder", os::kAttrDirectory, os::kAttrArchive | os::kAttrHidden | os::kAttrReadOnly | os::kAttrNormal},
-      {".config", os::kAttrDirectory | os::kAttrHidden, os::kAttrArchive | os::kAttrNormal},
+      {".config", os::kAttrDirectory | dotHidden, os::kAttrArchive | os::kAttrNormal | (os::kAttrHidden & ~dotHidden)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

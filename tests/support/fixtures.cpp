@@ -136,6 +136,15 @@ bool IsWindows() {
 #endif
 }
 
+bool RunsUnderWine() {
+#ifdef _WIN32
+  const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
 char Separator() { return IsWindows() ? '\\' : '/'; }
 
 bool PermissionsIgnored() {

@@ -65,6 +65,9 @@ class ScopedCwd {
 
 // True on Windows builds (run under Wine in CI).
 bool IsWindows();
+// True when a Windows build runs under Wine (whose ntdll names its version), where a few
+// answers are Wine's own rather than Windows's.
+bool RunsUnderWine();
 // The system's path separator for building fixture paths.
 char Separator();
 // True when the tests run with privileges that ignore permission bits (root on POSIX), so

@@ -19,7 +19,7 @@ std::vector<std::string> AwkwardFileNames() {
   return names;
 }
 
-bool DotNamesAreHidden() { return !IsWindows(); }
+bool DotNamesAreHidden() { return !IsWindows() || RunsUnderWine(); }
 
 bool LongCurrentDirectoryAllowed() { return !IsWindows(); }
 

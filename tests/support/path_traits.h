@@ -12,8 +12,9 @@ namespace lindqar::test {
 // and on POSIX also "*", "?" and a backslash-free ":" (Windows refuses those three).
 std::vector<std::string> AwkwardFileNames();
 
-// True where a name that begins with "." marks a hidden entry (POSIX); on Windows hidden
-// is an attribute of its own and such a name is an ordinary file.
+// True where a name that begins with "." marks a hidden entry (POSIX, and Wine, which hides
+// such names by default); on Windows hidden is an attribute of its own and such a name is
+// an ordinary file.
 bool DotNamesAreHidden();
 
 // True where the current directory may be longer than 512 characters (POSIX); Windows
