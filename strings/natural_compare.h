@@ -103,9 +103,13 @@ inline bool AfterB(const char* first, const char* second) {
   const unsigned char* b = reinterpret_cast<const unsigned char*>(second);
   for (;;) {
     const unsigned char* start = a;
-    while (*a != 0 && *b != 0 && kWeight[*a] == kWeight[*b]) {
-      ++a;
-      ++b;
+    for (;; ++a, ++b) {
+      // Identical bytes are the common case and need no weights.
+      if (*a == *b) {
+        if (*a == 0) break;
+      } else if (*a == 0 || *b == 0 || kWeight[*a] != kWeight[*b]) {
+        break;
+      }
     }
     detail::BackToRunStart(start, a, b);
     if (!IsDigit(*a) || !IsDigit(*b)) {

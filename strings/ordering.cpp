@@ -12,19 +12,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "strings/exchange_sort.h"
 #include "strings/natural_compare.h"
 
 namespace lindqar {
 namespace {
 
-using Texts = std::vector<const CString*>;
-using Order = std::vector<std::uint32_t>;
+// A text of the list as the sorts see it: its bytes (zero-terminated, in the list's own
+// string) and its place in the list. Sorting these keeps each comparison one step from
+// the bytes it reads.
+struct Entry {
+  const char* text;
+  std::size_t size;
+  std::size_t index;
+  std::string_view view() const { return {text, size}; }
+};
+using Entries = std::vector<Entry>;
+using Order = std::vector<std::size_t>;
 
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
-bool ByteLess(const CString& a, const CString& b) { return a.str() < b.str(); }
+bool ByteLess(const Entry& a, const Entry& b) { return a.view() < b.view(); }
 
 unsigned char FoldedByte(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
@@ -32,31 +43,23 @@ unsigned char FoldedByte(char c) {
 }
 
 // The platform's case-insensitive comparison: both texts as lower case (ASCII letters).
-int CompareFolded(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
+int CompareFolded(const Entry& a, const Entry& b) {
+  const std::size_t n = std::min(a.size, b.size);
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = FoldedByte(a[i]);
-    const unsigned char y = FoldedByte(b[i]);
+    const unsigned char x = FoldedByte(a.text[i]);
+    const unsigned char y = FoldedByte(b.text[i]);
     if (x != y) return x < y ? -1 : 1;
   }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
 }
 
-// The exchange sort exactly as defined: `items[i]` is the held item, and each later item
-// for which swapTest(held, item) holds takes its place.
-template <class T, class SwapTest>
-void ExchangeSort(std::vector<T>& items, SwapTest swapTest) {
-  const std::size_t n = items.size();
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      if (swapTest(items[i], items[j])) std::swap(items[i], items[j]);
-    }
-  }
-}
+bool FoldedLess(const Entry& a, const Entry& b) { return CompareFolded(a, b) < 0; }
 
-Order Identity(std::size_t n) {
-  Order order(n);
-  for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(k);
+bool NaturalLess(const Entry& a, const Entry& b) { return natural::AfterB(b.text, a.text); }
+
+Order IndicesOf(const Entries& entries) {
+  Order order(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) order[k] = entries[k].index;
   return order;
 }
 
@@ -70,52 +73,41 @@ void RearrangeTexts(CStringList& list, Arrange arrange) {
   if (n < 2) return;
   std::vector<CString*> nodes;
   nodes.reserve(n);
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) nodes.push_back(&list.GetNext(pos));
-  const Texts texts(nodes.begin(), nodes.end());
-  const Order order = arrange(texts);
+  Entries entries;
+  entries.reserve(n);
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+    CString& text = list.GetNext(pos);
+    entries.push_back(Entry{text.GetString(), static_cast<std::size_t>(text.GetLength()), nodes.size()});
+    nodes.push_back(&text);
+  }
+  const Order order = arrange(std::move(entries));
   std::vector<CString> moved(n);
   for (std::size_t k = 0; k < n; ++k) moved[k] = std::move(*nodes[order[k]]);
   for (std::size_t k = 0; k < n; ++k) *nodes[k] = std::move(moved[k]);
 }
 
-Order SortedOrder(const Texts& texts, bool (*less)(const CString&, const CString&)) {
-  Order order = Identity(texts.size());
-  std::sort(order.begin(), order.end(),
-            [&](std::uint32_t x, std::uint32_t y) { return less(*texts[x], *texts[y]); });
-  return order;
-}
-
-bool FoldedLess(const CString& a, const CString& b) { return CompareFolded(a.str(), b.str()) < 0; }
-
-// Ignoring case: case variants tie. Ranks of the tie classes stand in for the texts in the
-// exchange sort, so each of its steps is one integer comparison.
-Order FoldedExchangeOrder(const Texts& texts) {
-  const Order sorted = SortedOrder(texts, FoldedLess);
+// Ignoring case: case variants tie, and the ranks of the tie classes stand in for the texts
+// in the exchange sort.
+Order FoldedExchangeOrder(Entries entries) {
+  Entries sorted = entries;
+  std::sort(sorted.begin(), sorted.end(), FoldedLess);
   bool tied = false;
   for (std::size_t k = 1; k < sorted.size() && !tied; ++k) {
-    const std::string& prev = texts[sorted[k - 1]]->str();
-    const std::string& next = texts[sorted[k]]->str();
-    tied = prev != next && CompareFolded(prev, next) == 0;
+    tied = sorted[k - 1].view() != sorted[k].view() && CompareFolded(sorted[k - 1], sorted[k]) == 0;
   }
-  if (!tied) return sorted;
+  if (!tied) return IndicesOf(sorted);
 
-  struct Ranked {
-    std::uint32_t rank;
-    std::uint32_t index;
-  };
-  std::vector<Ranked> items(texts.size());
-  std::uint32_t rank = 0;
+  std::vector<exchange::RankedItem> items(sorted.size());
+  std::size_t rank = 0;
   for (std::size_t k = 0; k < sorted.size(); ++k) {
-    if (k > 0 && CompareFolded(texts[sorted[k - 1]]->str(), texts[sorted[k]]->str()) != 0) ++rank;
-    items[sorted[k]] = Ranked{rank, sorted[k]};
+    if (k > 0 && CompareFolded(sorted[k - 1], sorted[k]) != 0) ++rank;
+    items[sorted[k].index] = exchange::RankedItem{rank, sorted[k].index};
   }
-  ExchangeSort(items, [](const Ranked& held, const Ranked& item) { return held.rank > item.rank; });
+  exchange::SortByRank(items);
   Order order(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) order[k] = items[k].index;
   return order;
 }
-
-bool NaturalLess(const CString& a, const CString& b) { return natural::AfterB(b, a); }
 
 // Natural order of a list. Natural comparison A decides only where natural comparison B
 // decides the same way, so B (a strict weak order) sorts. When every neighbour in that
@@ -123,23 +115,37 @@ bool NaturalLess(const CString& a, const CString& b) { return natural::AfterB(b,
 // of the list tie under A at all (a tie between any two would show between neighbours
 // between them), A orders the list as B does, and the exchange sort's result is the
 // sorted order (reversed for descending). Otherwise the exchange sort runs.
-Order NaturalExchangeOrder(const Texts& texts, bool ascending) {
-  Order sorted = SortedOrder(texts, NaturalLess);
+Order NaturalExchangeOrder(Entries entries, bool ascending) {
+  Entries sorted = entries;
+  std::sort(sorted.begin(), sorted.end(), NaturalLess);
   bool tied = false;
   for (std::size_t k = 1; k < sorted.size() && !tied; ++k) {
-    const CString& prev = *texts[sorted[k - 1]];
-    const CString& next = *texts[sorted[k]];
-    tied = prev.str() != next.str() && !natural::AfterA(next, prev);
+    tied = sorted[k - 1].view() != sorted[k].view() && !natural::AfterA(sorted[k].text, sorted[k - 1].text);
   }
   if (!tied) {
     if (!ascending) std::reverse(sorted.begin(), sorted.end());
-    return sorted;
+    return IndicesOf(sorted);
   }
-  Order order = Identity(texts.size());
-  ExchangeSort(order, [&](std::uint32_t held, std::uint32_t item) {
+  // A text can only be after one that B puts before it, so B's ranks settle every pair
+  // but those B puts the other way, where A is asked.
+  struct Ranked {
+    const char* text;
+    std::size_t rank;
+    std::size_t index;
+  };
+  std::vector<Ranked> items(sorted.size());
+  std::size_t rank = 0;
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    if (k > 0 && NaturalLess(sorted[k - 1], sorted[k])) ++rank;
+    items[sorted[k].index] = Ranked{sorted[k].text, rank, sorted[k].index};
+  }
+  exchange::Passes(items, 0, [ascending](const Ranked& held, const Ranked& item) {
+    const bool after = held.rank > item.rank && natural::AfterA(held.text, item.text);
     // Descending swaps whenever the held text is not after: ties trade places too.
-    return natural::AfterA(*texts[held], *texts[item]) == ascending;
+    return after == ascending;
   });
+  Order order(items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) order[k] = items[k].index;
   return order;
 }
 
@@ -149,7 +155,10 @@ void qevSortStrings(CStringList* list, int caseSensitive) {
   if (list == nullptr) return;
   if (caseSensitive != 0) {
     // Texts that compare equal are identical, so the sorted order is the only result.
-    RearrangeTexts(*list, [](const Texts& texts) { return SortedOrder(texts, ByteLess); });
+    RearrangeTexts(*list, [](Entries entries) {
+      std::sort(entries.begin(), entries.end(), ByteLess);
+      return IndicesOf(entries);
+    });
   } else {
     RearrangeTexts(*list, FoldedExchangeOrder);
   }
@@ -162,12 +171,12 @@ void qevQuickSortStrings(CStringArray& array, int last) {
   // Elements that compare equal are identical texts, so every correct sort leaves what the
   // last-element quicksort leaves; this one is bounded in time and stack.
   CString* data = array.GetData();
-  std::sort(data, data + last + 1, ByteLess);
+  std::sort(data, data + last + 1, [](const CString& a, const CString& b) { return a.str() < b.str(); });
 }
 
 void qevAlphaSortStrings(CStringList* list, int ascending) {
   if (list == nullptr) return;
-  RearrangeTexts(*list, [ascending](const Texts& texts) { return NaturalExchangeOrder(texts, ascending != 0); });
+  RearrangeTexts(*list, [ascending](Entries entries) { return NaturalExchangeOrder(std::move(entries), ascending != 0); });
 }
 
 }  // namespace lindqar

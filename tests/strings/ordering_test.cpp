@@ -177,16 +177,20 @@ TEST(OrderingTest, ListSortsAgreeWithStepByStepExchangeSort) {
     std::string alphabet;
     int maxItems;
     int maxLength;
+    int rounds;
   };
   const Source sources[] = {
-      {"full", "aAbB0012789/[\\*?-\xe9", 9, 5},
-      {"case", "aAbBcC", 12, 3},
-      {"digits", "a0012/", 12, 4},
-      {"tie-free", "abc123_.", 40, 4},
+      {"full", "aAbB0012789/[\\*?-\xe9", 9, 5, 3000},
+      {"case", "aAbBcC", 12, 3, 3000},
+      {"digits", "a0012/", 12, 4, 3000},
+      {"tie-free", "abc123_.", 40, 4, 3000},
+      // Long enough for the sorts to take their paths for long lists.
+      {"long case", "aAbBc", 150, 3, 40},
+      {"long full", "aAb01/[", 150, 4, 40},
   };
   std::mt19937 rng(7);
   for (const Source& source : sources) {
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < source.rounds; ++round) {
       Items items(rng() % (source.maxItems + 1));
       for (std::string& s : items) {
         const int length = static_cast<int>(rng() % (source.maxLength + 1));
@@ -201,6 +205,23 @@ TEST(OrderingTest, ListSortsAgreeWithStepByStepExchangeSort) {
         ASSERT_EQ(Sorted(items, sort), ItemsOf(expected));
       }
     }
+  }
+}
+
+// A descending input with case variants makes every pass long.
+TEST(OrderingTest, DescendingInputWithTiesAgreesWithExchangeSort) {
+  Items items;
+  for (int k = 300; k > 0; --k) {
+    items.push_back("n" + std::to_string(1000 + k));
+    if (k % 10 == 0) items.push_back("N" + std::to_string(1000 + k));
+    if (k % 7 == 0) items.push_back("an" + std::to_string(1000 + k));
+  }
+  for (Sort sort : {Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
+    SCOPED_TRACE(static_cast<int>(sort));
+    CStringList expected;
+    Fill(expected, items);
+    RefSortList(expected, sort);
+    EXPECT_EQ(Sorted(items, sort), ItemsOf(expected));
   }
 }
 
