@@ -66,7 +66,8 @@ bool readFull(os::FileHandle file, unsigned char* buffer, std::size_t size, std:
 
 // The body of FileCrc32Win32 once the file is open: the running value is stored back
 // after every block, so that a failed read leaves it covering what was read before.
-void checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
+// False when a read failed.
+bool checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
   const std::unique_ptr<unsigned char[]> storage(new unsigned char[kFileBlock + kBufferAlignment]);
   void* aligned = storage.get();
   std::size_t space = kFileBlock + kBufferAlignment;
@@ -75,16 +76,17 @@ void checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
 
   std::size_t got = 0;
   const bool ok = readFull(file, buffer, kHeaderBlock, got);
-  if (got == 0) return;
+  if (got == 0) return ok;
   const std::size_t start = got >= 2 ? headerEnd(buffer, got) : 0;
   crc = internal::crc32Update(crc, buffer + start, got - start);
   crc32 = crc;
-  if (!ok || got < kHeaderBlock) return;
+  if (!ok || got < kHeaderBlock) return ok;
 
   for (;;) {
     std::size_t n = 0;
     long error = 0;
-    if (!os::readFile(file, buffer, kFileBlock, n, error) || n == 0) return;
+    if (!os::readFile(file, buffer, kFileBlock, n, error)) return false;
+    if (n == 0) return true;
     crc = internal::crc32Update(crc, buffer, n);
     crc32 = crc;
   }
@@ -182,7 +184,9 @@ unsigned long CCrc32Dynamic::FileCrc32Win32(const char* fileName, unsigned long&
   if (file == os::kInvalidFile) return error != 0 ? static_cast<unsigned long>(error) : kCrcDataError;
   unsigned long result = 0;
   try {
-    checksumOpenFile(file, crc32);
+    // A failed read is a failure, not a checksum of part of the file: it answers the
+    // data-error code, so that no caller takes the partial value for the file's.
+    if (!checksumOpenFile(file, crc32)) result = kCrcDataError;
   } catch (...) {
     // Exhausted memory for the buffer is the one failure that can be raised here.
     result = kCrcDataError;
@@ -212,8 +216,10 @@ unsigned long qevCheckSum(CStringList& fileNames) {
   CCrc32Dynamic engine;
   engine.Init();
   for (POSITION pos = fileNames.GetHeadPosition(); pos != nullptr;) {
-    // A file that cannot be opened or read adds nothing; its result code is not wanted.
-    engine.FileCrc32Win32(fileNames.GetNext(pos), crc32);
+    // A file that cannot be opened or read adds nothing, not even the part read before a
+    // read failed.
+    const unsigned long before = crc32;
+    if (engine.FileCrc32Win32(fileNames.GetNext(pos), crc32) != 0) crc32 = before;
   }
   return crc32;
 }

@@ -82,8 +82,8 @@ class LINDQAR_API CCrc32Dynamic {
   // "H\n#c\nabc" counts "abc"; "abc\n" and "H\n#c\n" count whole. Reads stop at the end of
   // the file as it is then (a file that grows or shrinks meanwhile is read to its end at
   // that moment). Without table: 23, nothing opened. Failed open: the system's error
-  // code, running value untouched. A failed read later on ends the computation with 0,
-  // the running value covering the bytes read before.
+  // code, running value untouched. A failed read ends the computation with 23, the
+  // running value covering the bytes read before.
   unsigned long FileCrc32Win32(const char* fileName, unsigned long& crc32) const;
 
  protected:
@@ -104,7 +104,8 @@ class LINDQAR_API CCrc32Dynamic {
 
 // The running value after every listed file, head to tail, from 0: the checksum of the
 // files' bodies (each without its header, as FileCrc32Win32 counts it) joined in list
-// order. Files that cannot be opened or read are passed over; an empty list gives 0.
+// order. Files that cannot be opened or read are passed over (nothing of a file whose
+// read failed counts); an empty list gives 0.
 LINDQAR_API unsigned long qevCheckSum(CStringList& fileNames);
 
 // =======================================================================================

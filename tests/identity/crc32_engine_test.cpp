@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/fault_injection.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -127,6 +129,26 @@ TEST(Crc32Engine, FileContinuesFromTheCallersValue) {
   EXPECT_EQ(FileSum(dir, "H\nabc", StringSum("xyz")), StringSum("xyzabc"));
   // An empty file leaves the value as it was.
   EXPECT_EQ(FileSum(dir, "", 0xDEADBEEFul), 0xDEADBEEFul);
+}
+
+// A read that fails is reported as a failure (23), never as the checksum of the part that
+// was read; the list checksum passes such a file over entirely.
+TEST(Crc32Engine, FailedReadGives23AndTheListPassesTheFileOver) {
+  const std::optional<std::string> unreadable = lindqar::test::UnreadableFile();
+  if (!unreadable) GTEST_SKIP() << "this system has no file whose reads fail";
+  CCrc32Dynamic crc;
+  crc.Init();
+  unsigned long value = 0x0BADF00Dul;
+  EXPECT_EQ(crc.FileCrc32Win32(unreadable->c_str(), value), lindqar::kCrcDataError);
+  EXPECT_EQ(value, 0x0BADF00Dul) << "nothing was read";
+
+  TempDir dir;
+  WriteFile(dir / "a.cns", "H\nabc");
+  CStringList files;
+  files.AddTail((dir / "a.cns").c_str());
+  const unsigned long alone = lindqar::qevCheckSum(files);
+  files.AddHead(unreadable->c_str());
+  EXPECT_EQ(lindqar::qevCheckSum(files), alone);
 }
 
 TEST(Crc32Engine, FailedOpenGivesTheSystemsCodeAndLeavesTheValue) {
