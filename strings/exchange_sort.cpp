@@ -1,100 +1,116 @@
-// The exchange sort over ranks, pass by pass without visiting every pair.
+// The exchange sort over ranks, without running its O(n^2) passes.
 //
-// One pass from position i swaps exactly at its records: the items, from i on, whose rank
-// is below that of every item before them. Each swap hands the held item on, so the pass
-// ends with the last record (the first item of the lowest rank) at i and every other record
-// moved to the place of the record after it; nothing else moves. A tree of range minima
-// over the ranks finds each next record in O(log n), so a pass costs its records, not its
-// length; on inputs in no particular order a pass has few. Inputs that make passes long
-// (an order close to descending) use up a budget of records, and the remaining passes run
-// as the plain quadratic loop, which gives the same result from any point on.
+// The passes put the tie classes in rank order; what is left to find is the order in
+// which each class comes out. Two facts give it.
+//
+// 1. Restricted to the items of rank r and below, the passes act exactly as the sort of
+//    that subsequence alone. A pass swaps only at its records (the items below every item
+//    before them from the held position on): its last record, the first item of the
+//    lowest rank, goes to the held position, and each other record moves to the place of
+//    the record after it. An item of rank <= r is a record whatever the items above r
+//    around it, and the lowest rank is always among those <= r.
+// 2. In that subsequence the class of rank r is on top. Its first item is a record only
+//    when it is the held item, and it then moves to the place of the first lower item
+//    after it, behind the items of its class in between; lower items never pass it
+//    otherwise. So, walking the subsequence in order: each item of the class joins the
+//    back of a queue, and each lower item after the first one of the class turns the
+//    queue by one (front to back). The queue at the end is the order the class comes out.
+//
+// The lower items between two items of a class are counted in a Fenwick tree filled class
+// by class in rank order. A queue is kept as a ring with a moving head, into which each
+// item is inserted just before the head; the ring is rebuilt from those insertion places
+// afterwards, in reverse, by finding free slots in a second Fenwick tree.
 #include "strings/exchange_sort.h"
-
-#include <algorithm>
-#include <cstdint>
 
 namespace lindqar::exchange {
 namespace {
 
-constexpr std::size_t kNone = SIZE_MAX;
-// Lists this short are sorted by the plain loop straight away.
-constexpr std::size_t kShortList = 64;
-// Records allowed per item before the plain loop takes over: each record costs a few tree
-// walks, about what this many steps of the plain loop cost.
-constexpr std::size_t kRecordsPerItem = 64;
-
-// The minimum rank of every range of a power-of-two tree over the positions.
-class MinTree {
+// Counts over positions 0..n-1: add at a position, sum of a prefix, and the k-th position
+// that holds a 1.
+class Fenwick {
  public:
-  explicit MinTree(const std::vector<RankedItem>& items) {
-    while (leaves_ < items.size()) leaves_ <<= 1;
-    node_.assign(2 * leaves_, kNone);
-    for (std::size_t k = 0; k < items.size(); ++k) node_[leaves_ + k] = items[k].rank;
-    for (std::size_t v = leaves_ - 1; v > 0; --v) node_[v] = std::min(node_[2 * v], node_[2 * v + 1]);
-  }
+  explicit Fenwick(std::size_t n) : tree_(n + 1, 0) {}
 
-  void Set(std::size_t position, std::size_t rank) {
-    std::size_t v = leaves_ + position;
-    node_[v] = rank;
-    for (v >>= 1; v > 0; v >>= 1) node_[v] = std::min(node_[2 * v], node_[2 * v + 1]);
+  // All positions at 1.
+  void FillOnes() {
+    for (std::size_t i = 1; i < tree_.size(); ++i) tree_[i] = i & (~i + 1);
   }
-
-  // The first position after `position` whose rank is below `bound`, or kNone.
-  std::size_t FirstBelow(std::size_t position, std::size_t bound) const {
-    std::size_t v = leaves_ + position;
-    // Climb until a right neighbour holds a rank below the bound...
-    for (;;) {
-      while ((v & 1) != 0) v >>= 1;  // a right child: its parent's right side is done
-      if (v == 0) return kNone;      // climbed past the root
-      ++v;                           // the right sibling
-      if (node_[v] < bound) break;
+  void Add(std::size_t position, long delta) {
+    for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
+  }
+  // The sum over positions below `end`.
+  long Prefix(std::size_t end) const {
+    long sum = 0;
+    for (std::size_t i = end; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+    return sum;
+  }
+  // The position of the k-th 1 (k from 1), with all counts 0 or 1.
+  std::size_t Kth(long k) const {
+    std::size_t step = 1;
+    while (step * 2 < tree_.size()) step *= 2;
+    std::size_t at = 0;
+    for (; step > 0; step /= 2) {
+      if (at + step < tree_.size() && tree_[at + step] < k) {
+        at += step;
+        k -= tree_[at];
+      }
     }
-    // ...then descend to its leftmost such leaf.
-    while (v < leaves_) {
-      v *= 2;
-      if (node_[v] >= bound) ++v;
-    }
-    return v - leaves_;
+    return at;
   }
 
  private:
-  std::size_t leaves_ = 1;
-  std::vector<std::size_t> node_;
+  std::vector<long> tree_;
 };
+
+// The order in which one class comes out: `members` are its positions in the list, in
+// order; `lower` counts the lower-ranked items by position.
+void ClassOrder(const std::vector<std::size_t>& members, const Fenwick& lower, std::size_t n,
+                std::vector<std::size_t>& out) {
+  const std::size_t m = members.size();
+  std::vector<std::size_t> insertedAt(m);
+  std::size_t head = 0;
+  for (std::size_t j = 0; j < m; ++j) {
+    // Joining the back of the queue: just before the head of the ring.
+    insertedAt[j] = head;
+    if (j > 0) ++head;
+    const std::size_t end = j + 1 < m ? members[j + 1] : n;
+    const long turns = lower.Prefix(end) - lower.Prefix(members[j] + 1);
+    head = (head + static_cast<std::size_t>(turns) % (j + 1)) % (j + 1);
+  }
+  // An item inserted at place p ends where p free slots are left before it once every
+  // later insertion has taken its slot.
+  std::vector<std::size_t> ring(m);
+  Fenwick free(m);
+  free.FillOnes();
+  for (std::size_t j = m; j-- > 0;) {
+    const std::size_t slot = free.Kth(static_cast<long>(insertedAt[j]) + 1);
+    ring[slot] = members[j];
+    free.Add(slot, -1);
+  }
+  for (std::size_t k = 0; k < m; ++k) out.push_back(ring[(head + k) % m]);
+}
 
 }  // namespace
 
-void SortByRank(std::vector<RankedItem>& items) {
-  const std::size_t n = items.size();
-  auto rankAbove = [](const RankedItem& held, const RankedItem& item) { return held.rank > item.rank; };
-  if (n <= kShortList) {
-    Passes(items, 0, rankAbove);
-    return;
-  }
-  MinTree tree(items);
-  std::size_t budget = kRecordsPerItem * n;
-  std::vector<std::size_t> records;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    records.assign(1, i);
-    for (std::size_t p = i;;) {
-      p = tree.FirstBelow(p, items[p].rank);
-      if (p == kNone) break;
-      if (budget-- == 0) {
-        // Nothing of this pass has moved yet.
-        Passes(items, i, rankAbove);
-        return;
-      }
-      records.push_back(p);
+std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks) {
+  const std::size_t n = ranks.size();
+  std::size_t classes = 0;
+  for (std::size_t r : ranks) classes = r + 1 > classes ? r + 1 : classes;
+  std::vector<std::vector<std::size_t>> members(classes);
+  for (std::size_t k = 0; k < n; ++k) members[ranks[k]].push_back(k);
+
+  std::vector<std::size_t> out;
+  out.reserve(n);
+  Fenwick lower(n);
+  for (const std::vector<std::size_t>& positions : members) {
+    if (positions.size() == 1) {
+      out.push_back(positions[0]);
+    } else if (!positions.empty()) {
+      ClassOrder(positions, lower, n, out);
     }
-    const RankedItem last = items[records.back()];
-    for (std::size_t t = records.size() - 1; t > 0; --t) {
-      items[records[t]] = items[records[t - 1]];
-      tree.Set(records[t], items[records[t]].rank);
-    }
-    items[i] = last;
-    // Later passes start past i and never look at it again.
-    tree.Set(i, kNone);
+    for (std::size_t k : positions) lower.Add(k, 1);
   }
+  return out;
 }
 
 }  // namespace lindqar::exchange

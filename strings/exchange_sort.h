@@ -1,4 +1,4 @@
-// Internal: the exchange sort that defines the order of the list sorts, in two exact forms.
+// Internal: the exchange sort that defines the order of the list sorts.
 //
 // The sort: for each position i in turn, every later item that passes a swap test against
 // the item held at i trades places with it. For a strict weak order whose tied items are
@@ -13,27 +13,23 @@
 
 namespace lindqar::exchange {
 
-// The passes from `first` on, as defined: `items[i]` is the held item, and each later item
-// for which swapTest(held, item) holds takes its place. Quadratic.
+// The sort as defined: `items[i]` is the held item, and each later item for which
+// swapTest(held, item) holds takes its place. Quadratic; for swap tests that are no strict
+// weak order.
 template <class T, class SwapTest>
-void Passes(std::vector<T>& items, std::size_t first, SwapTest swapTest) {
+void Sort(std::vector<T>& items, SwapTest swapTest) {
   const std::size_t n = items.size();
-  for (std::size_t i = first; i + 1 < n; ++i) {
+  for (std::size_t i = 0; i + 1 < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
       if (swapTest(items[i], items[j])) std::swap(items[i], items[j]);
     }
   }
 }
 
-// An item of a strict weak order: tied items share a rank. `index` says which item it is.
-struct RankedItem {
-  std::size_t rank;
-  std::size_t index;
-};
-
-// The exchange sort with the swap test "held rank above item rank", with exactly its
-// result, usually in O(n log^2 n) rather than O(n^2); see exchange_sort.cpp.
-void SortByRank(std::vector<RankedItem>& items);
+// The result of the sort with the swap test "held rank above item rank", in O(n log n):
+// for items whose ranks (0 up to the number of tie classes, tied items sharing one) are
+// `ranks`, in order, the index of the item that ends at each position.
+std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks);
 
 }  // namespace lindqar::exchange
 

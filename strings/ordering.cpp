@@ -4,13 +4,13 @@
 // item that passes a swap test against the item held at i trades places with it. Its
 // result is the plain sorted order whenever no two different texts tie under the test, and
 // then an O(n log n) sort gives it. With ties the exchange sort leaves tied items in an
-// order of its own, which callers see (case variants ignoring case, ties of natural order),
-// so those inputs run the exchange sort itself, on a contiguous copy of the list.
+// order of its own, which callers see: case variants ignoring case (a strict weak order,
+// whose result exchange_sort.cpp derives in O(n log n)) and ties of natural order (not
+// transitive, so the exchange sort itself runs, on a contiguous copy of the list).
 #include <lindqar/strings.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,8 +86,8 @@ void RearrangeTexts(CStringList& list, Arrange arrange) {
   for (std::size_t k = 0; k < n; ++k) *nodes[k] = std::move(moved[k]);
 }
 
-// Ignoring case: case variants tie, and the ranks of the tie classes stand in for the texts
-// in the exchange sort.
+// Ignoring case: case variants tie. The order of ignoring case is a strict weak order, so
+// the exchange sort's result follows from the ranks of its tie classes.
 Order FoldedExchangeOrder(Entries entries) {
   Entries sorted = entries;
   std::sort(sorted.begin(), sorted.end(), FoldedLess);
@@ -97,16 +97,13 @@ Order FoldedExchangeOrder(Entries entries) {
   }
   if (!tied) return IndicesOf(sorted);
 
-  std::vector<exchange::RankedItem> items(sorted.size());
+  std::vector<std::size_t> ranks(sorted.size());
   std::size_t rank = 0;
   for (std::size_t k = 0; k < sorted.size(); ++k) {
     if (k > 0 && CompareFolded(sorted[k - 1], sorted[k]) != 0) ++rank;
-    items[sorted[k].index] = exchange::RankedItem{rank, sorted[k].index};
+    ranks[sorted[k].index] = rank;
   }
-  exchange::SortByRank(items);
-  Order order(items.size());
-  for (std::size_t k = 0; k < items.size(); ++k) order[k] = items[k].index;
-  return order;
+  return exchange::SortByRank(ranks);
 }
 
 // Natural order of a list. Natural comparison A decides only where natural comparison B
@@ -139,7 +136,7 @@ Order NaturalExchangeOrder(Entries entries, bool ascending) {
     if (k > 0 && NaturalLess(sorted[k - 1], sorted[k])) ++rank;
     items[sorted[k].index] = Ranked{sorted[k].text, rank, sorted[k].index};
   }
-  exchange::Passes(items, 0, [ascending](const Ranked& held, const Ranked& item) {
+  exchange::Sort(items, [ascending](const Ranked& held, const Ranked& item) {
     const bool after = held.rank > item.rank && natural::AfterA(held.text, item.text);
     // Descending swaps whenever the held text is not after: ties trade places too.
     return after == ascending;
