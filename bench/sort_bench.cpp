@@ -1,0 +1,183 @@
+// Sorting and natural comparison beside std::sort with strcmp on the same names.
+//
+// Goals, as ratios within one run:
+//  - qevAlphaSortStrings on a list of 100,000 distinct file-like names: within 3x of
+//    BM_StdSort_strcmp/100000;
+//  - qevSortStrings (case-sensitive) and qevQuickSortStrings: within 1.5x of it;
+//  - std::sort of 10^6 names with CompareAlphaStrings: within 2.5x of BM_StdSort_strcmp/1000000,
+//    with no allocation during the sort (the "allocations" counter).
+// Reported besides: 10,000 names of which 10% are case variants of others, where the list
+// sorts ignoring case and in natural order leave ties in their exchange sort's order.
+#include <lindqar/strings.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+// Counts every allocation of the process, the library's included, so that a benchmark can
+// show that comparing allocates nothing.
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Out of line, so that the compiler does not pair these malloc/free calls with new/delete.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Distinct file-like names such as cell_12_n7, U1023.A, net_a7_clk, io_pad17.v: numbers
+// without leading zeros and letters of one case per position, so no two of them tie in
+// natural order. Shuffled.
+std::vector<std::string> DistinctNames(std::size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> names;
+  names.reserve(count);
+  while (names.size() < count) {
+    std::string s;
+    switch (rng() % 4) {
+      case 0:
+        s = "cell_" + std::to_string(1 + rng() % 5000) + "_n" + std::to_string(1 + rng() % 999);
+        break;
+      case 1:
+        s = "U" + std::to_string(1 + rng() % 200000) + "." + std::string(1, static_cast<char>('A' + rng() % 6));
+        break;
+      case 2:
+        s = "net_" + std::string(1, static_cast<char>('a' + rng() % 26)) + std::to_string(1 + rng() % 99) +
+            "_" + (rng() % 2 == 0 ? "clk" : "data" + std::to_string(1 + rng() % 64));
+        break;
+      default:
+        s = "io_pad" + std::to_string(1 + rng() % 100000) + (rng() % 2 == 0 ? ".v" : ".lib");
+        break;
+    }
+    if (seen.insert(s).second) names.push_back(s);
+  }
+  return names;
+}
+
+// As DistinctNames, with a tenth of the names replaced by a case variant of another name
+// (cell_12_n7 beside Cell_12_n7).
+std::vector<std::string> NamesWithCaseTies(std::size_t count, unsigned seed) {
+  std::vector<std::string> names = DistinctNames(count, seed);
+  std::mt19937 rng(seed + 1);
+  for (std::size_t k = 0; k < count / 10; ++k) {
+    std::string variant = names[rng() % count];
+    for (char& c : variant) {
+      if (c >= 'a' && c <= 'z' && rng() % 2 == 0) c = static_cast<char>(c - 'a' + 'A');
+      else if (c >= 'A' && c <= 'Z' && rng() % 2 == 0) c = static_cast<char>(c - 'A' + 'a');
+    }
+    names[rng() % count] = variant;
+  }
+  return names;
+}
+
+const std::vector<std::string>& Names(std::size_t count, bool ties) {
+  static std::map<std::pair<std::size_t, bool>, std::vector<std::string>> cache;
+  std::vector<std::string>& names = cache[{count, ties}];
+  if (names.empty()) names = ties ? NamesWithCaseTies(count, 5) : DistinctNames(count, 3);
+  return names;
+}
+
+void Fill(CStringList& list, const std::vector<std::string>& names) {
+  list.RemoveAll();
+  for (const std::string& s : names) list.AddTail(s.c_str());
+}
+
+void BM_StdSort_strcmp(benchmark::State& state) {
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  std::vector<std::string> work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = names;
+    state.ResumeTiming();
+    std::sort(work.begin(), work.end(),
+              [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+BENCHMARK(BM_StdSort_strcmp)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({10000, 0})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+template <class SortList>
+void RunListSort(benchmark::State& state, SortList sortList) {
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  CStringList list;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fill(list, names);
+    state.ResumeTiming();
+    sortList(list);
+    benchmark::DoNotOptimize(list.GetHeadPosition());
+  }
+}
+
+void BM_qevAlphaSortStrings_list(benchmark::State& state) {
+  RunListSort(state, [](CStringList& list) { lindqar::qevAlphaSortStrings(&list, 1); });
+}
+BENCHMARK(BM_qevAlphaSortStrings_list)->Args({100000, 0})->Args({10000, 0})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_qevSortStrings_caseSensitive(benchmark::State& state) {
+  RunListSort(state, [](CStringList& list) { lindqar::qevSortStrings(&list, 1); });
+}
+BENCHMARK(BM_qevSortStrings_caseSensitive)->Args({100000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+
+void BM_qevSortStrings_ignoringCase(benchmark::State& state) {
+  RunListSort(state, [](CStringList& list) { lindqar::qevSortStrings(&list, 0); });
+}
+BENCHMARK(BM_qevSortStrings_ignoringCase)->Args({100000, 0})->Args({100000, 1})->Args({10000, 0})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_qevQuickSortStrings(benchmark::State& state) {
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  CStringArray array;
+  for (auto _ : state) {
+    state.PauseTiming();
+    array.RemoveAll();
+    for (const std::string& s : names) array.Add(s.c_str());
+    state.ResumeTiming();
+    lindqar::qevQuickSortStrings(array, static_cast<int>(array.GetSize()) - 1);
+    benchmark::DoNotOptimize(array.GetData());
+  }
+}
+BENCHMARK(BM_qevQuickSortStrings)->Args({100000, 0})->Unit(benchmark::kMillisecond);
+
+void BM_StdSort_CompareAlphaStrings(benchmark::State& state) {
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  std::vector<std::string> work;
+  long long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = names;
+    const long long before = g_allocations.load();
+    state.ResumeTiming();
+    std::sort(work.begin(), work.end(),
+              [](const std::string& a, const std::string& b) { return lindqar::CompareAlphaStrings(b, a); });
+    state.PauseTiming();
+    allocations += g_allocations.load() - before;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(work.data());
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_StdSort_CompareAlphaStrings)->Args({1000000, 0})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
