@@ -15,7 +15,7 @@ TEST(Module, ACopyLoadsAnswersByThePlainNameAndUnloads) {
   lindqar::test::TempDir dir;
   const auto copy = lindqar::test::LoadLibraryCopy(dir.path(), CFileException::diskFull);
   lindqar::g_slWdir.RemoveAll();
-  if (!copy) GTEST_SKIP() << "POSIX: the library is no DLL and exports no plain names";
+  if (!copy) GTEST_SKIP() << "the library is no DLL here (POSIX, or a static build)";
   EXPECT_TRUE(copy->loaded);
   EXPECT_TRUE(copy->plainExport);
   EXPECT_EQ(copy->message, "The disk is full.");

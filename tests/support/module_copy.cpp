@@ -23,11 +23,13 @@ T Export(HMODULE module, const char* name) {
 }  // namespace
 
 std::optional<ModuleCopyResult> LoadLibraryCopy(const std::string& directory, int cause) {
+  // A static build links the library into the program: there is no DLL to copy.
+  const HMODULE linkedModule = ::GetModuleHandleA("lindqar70.dll");
+  if (linkedModule == nullptr) return std::nullopt;
   ModuleCopyResult result;
   char linked[MAX_PATH + 1] = {};
-  const HMODULE linkedModule = ::GetModuleHandleA("lindqar70.dll");
-  if (linkedModule == nullptr || ::GetModuleFileNameA(linkedModule, linked, MAX_PATH) == 0) {
-    ADD_FAILURE() << "this program does not use lindqar70.dll";
+  if (::GetModuleFileNameA(linkedModule, linked, MAX_PATH) == 0) {
+    ADD_FAILURE() << "no file name for lindqar70.dll";
     return result;
   }
   const std::string copyName = "lindqar70-copy.dll";

@@ -19,7 +19,7 @@ struct ModuleCopyResult {
 // Windows: copies the library's DLL (the one this program uses) under another name into
 // `directory`, so that it loads as a module of its own; loads it, calls GetCFileExceptionMsg
 // through its plain export name with `cause`, reads the copy's g_slWdir, and unloads it.
-// nullopt on POSIX, where the library is no DLL and its C++ names are not plain.
+// nullopt where the library is no DLL: on POSIX, and in a static build.
 std::optional<ModuleCopyResult> LoadLibraryCopy(const std::string& directory, int cause);
 
 }  // namespace lindqar::test
