@@ -40,46 +40,40 @@ bool RefDigitRuns(const char* s, std::size_t i, const char* t, std::size_t j, Ag
   return scoreS > scoreT;
 }
 
-// Natural comparison A: true when s sorts after t.
-inline bool RefAfterA(const char* s, const char* t) {
+// Steps 1 and 2: the common prefix of bytes that `same` accepts, then back to the start of
+// a digit run it ended in. The position is the same in both texts.
+template <class Same>
+std::size_t RefPrefix(const char* s, const char* t, Same same) {
   std::size_t i = 0;
-  std::size_t j = 0;
   long run = -1;
-  while (s[i] != '\0' && s[i] == t[j]) {
+  while (s[i] != '\0' && same(s[i], t[i])) {
     if (!RefDigit(s[i])) {
       run = -1;
     } else if (run < 0) {
       run = static_cast<long>(i);
     }
     ++i;
-    ++j;
   }
-  if (run >= 0) i = j = static_cast<std::size_t>(run);
-  if (!RefDigit(s[i]) || !RefDigit(t[j])) return RefWeight(s[i]) > RefWeight(t[j]);
-  return RefDigitRuns(s, i, t, j, RefAfterA);
+  return run >= 0 ? static_cast<std::size_t>(run) : i;
+}
+
+// Natural comparison A: true when s sorts after t.
+inline bool RefAfterA(const char* s, const char* t) {
+  const std::size_t i = RefPrefix(s, t, [](char x, char y) { return x == y; });
+  if (!RefDigit(s[i]) || !RefDigit(t[i])) return RefWeight(s[i]) > RefWeight(t[i]);
+  return RefDigitRuns(s, i, t, i, RefAfterA);
 }
 
 // Natural comparison B: true when s sorts after t.
 inline bool RefAfterB(const char* s, const char* t) {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  long run = -1;
-  while (s[i] != '\0' && t[j] != '\0' && RefWeight(s[i]) == RefWeight(t[j])) {
-    if (!RefDigit(s[i])) {
-      run = -1;
-    } else if (run < 0) {
-      run = static_cast<long>(i);
-    }
-    ++i;
-    ++j;
-  }
-  if (run >= 0) i = j = static_cast<std::size_t>(run);
-  if (!RefDigit(s[i]) || !RefDigit(t[j])) {
-    bool after = RefWeight(s[i]) > RefWeight(t[j]);
-    if (!after && s[i] != '\0' && t[j] == '\0') after = true;
+  const std::size_t i =
+      RefPrefix(s, t, [](char x, char y) { return y != '\0' && RefWeight(x) == RefWeight(y); });
+  if (!RefDigit(s[i]) || !RefDigit(t[i])) {
+    bool after = RefWeight(s[i]) > RefWeight(t[i]);
+    if (!after && s[i] != '\0' && t[i] == '\0') after = true;
     return after;
   }
-  return RefDigitRuns(s, i, t, j, RefAfterB);
+  return RefDigitRuns(s, i, t, i, RefAfterB);
 }
 
 // The exchange sort over list positions: swapTest(held, item) decides each exchange.
