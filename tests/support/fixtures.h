@@ -36,7 +36,8 @@ void MakeDir(const std::string& path);
 void SetReadOnly(const std::string& path, bool readOnly);
 
 // Sets (or, with nullopt, unsets) an environment variable for the life of the object,
-// then restores what was there before.
+// then restores what was there before. On Windows an empty value unsets the variable: the
+// C run-time holds no empty variables, so "set but empty" is "unset" there.
 class ScopedEnv {
  public:
   ScopedEnv(std::string name, std::optional<std::string> value);
