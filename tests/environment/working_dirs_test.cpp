@@ -127,6 +127,21 @@ TEST_F(WorkingDirs, CurrentDirectoryComesFirstAndEndsADirectoryWithASlash) {
   EXPECT_EQ(All("d", true, true), (Strings{c + "\\d/", Lib(w) + "\\d\\"}));
 }
 
+// A root entry keeps its backslash, so the name follows a second one ("C:\\f"); an empty
+// entry gives "\f", the name from the root of the current drive. The system reads both.
+TEST_F(WorkingDirs, RootAndEmptyEntriesPutABackslashBeforeTheName) {
+  WriteFile(root_ / "f.txt", "x");
+  const std::string full = Lib(root_ / "f.txt");
+  const std::size_t afterRoot = full.find('\\') + 1;
+  const std::string rootEntry = full.substr(0, afterRoot);  // "\" or "C:\"
+  const std::string name = full.substr(afterRoot);           // the rest, below the root
+  ScopedCwd inRoot(root_.path());                            // the drive of the empty entry
+  Init({root_.path().substr(0, afterRoot), ""});
+  ASSERT_EQ(Entries(), (Strings{rootEntry, ""}));
+  EXPECT_EQ(lindqar::qevSearchWdirs(name.c_str(), 0, 0).str(), rootEntry + "\\" + name);
+  EXPECT_EQ(All(name, false, false), (Strings{rootEntry + "\\" + name, "\\" + name}));
+}
+
 TEST_F(WorkingDirs, TheCurrentDirectoryAndARepeatedEntryGiveAHitEach) {
   const std::string w = root_ / "w";
   MakeDir(w + "/d");

@@ -77,15 +77,19 @@ TEST_F(Tree, RelativePathsStartAtTheCurrentDirectory) {
 }
 
 TEST_F(Tree, AttributeByte) {
+  WriteFile(SystemPath(dir_, ".profile"), "p");
+  const unsigned hidden = lindqar::test::DotNamesAreHidden() ? 0x02u : 0x00u;
   const struct {
     const char* label;
     std::string path;
-    unsigned char set;
-    unsigned char clear;
+    unsigned set;
+    unsigned clear;
   } cases[] = {
-      {"read-only file", LibraryPath(dir_, "readonly.txt"), 0x01, 0x10},
-      {"file", LibraryPath(dir_, "file.txt"), 0x00, 0x11},
-      {"directory", LibraryPath(dir_, "sub"), 0x10, 0x01},
+      {"read-only file", LibraryPath(dir_, "readonly.txt"), 0x21, 0x10},
+      {"file", LibraryPath(dir_, "file.txt"), 0x20, 0x13},
+      {"directory", LibraryPath(dir_, "sub"), 0x10, 0x23},
+      // Hidden by its leading dot where the system says so, else an ordinary file.
+      {"dot name", LibraryPath(dir_, ".profile"), 0x20u | hidden, 0x13u & ~hidden},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
