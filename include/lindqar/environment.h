@@ -2,8 +2,8 @@
 // root, the working-directory search path, settings-file locations, shared data files and
 // product flows.
 //
-//   lindqar::qevInitWdirs();                                   // "WDIR" = "C:\\w1;C:\\w2"
-//   CString cns = lindqar::qevSearchWdirs("user.cns", 0, 0);   // "C:\\w1\\user.cns" if there
+//   lindqar::qevInitWdirs();                                   // "WDIR" = "C:\w1;C:\w2"
+//   CString cns = lindqar::qevSearchWdirs("user.cns", 0, 0);   // "C:\w1\user.cns" if there
 //
 // Everything the library knows about its installation comes from environment variables:
 // "WDIR" (working directories), "ZAV_HOME" (installation root), "ZAV_PLATFORM",

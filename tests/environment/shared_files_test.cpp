@@ -28,6 +28,18 @@ using lindqar::test::WriteFile;
 constexpr const char* kName = "data.tab";
 constexpr const char* kContent = "shared data\n";
 
+// The same path with every slash a backslash and every backslash a slash.
+std::string OtherSeparators(std::string path) {
+  for (char& c : path) {
+    if (c == '/') {
+      c = '\\';
+    } else if (c == '\\') {
+      c = '/';
+    }
+  }
+  return path;
+}
+
 std::string Cwd() {
   CString cwd;
   lindqar::qevGetCWD(cwd);
@@ -228,6 +240,7 @@ TEST_F(SharedFiles, TheFoundFileIsItsOwnDestinationOnlyWhenWrittenAlike) {
       {"with a trailing backslash", system + "\\", 1, found},
       // Another spelling of the same place: the copy finds its destination taken.
       {"relative", ".", 0, found},
+      {"the other separator", OtherSeparators(system), 0, found},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
