@@ -194,6 +194,11 @@ TEST_F(AppData, NoReleaseOrAFolderThatCannotBeMadeGivesEmpty) {
   EXPECT_EQ(lindqar::qevGetAppDataPath("").str(), "");
   // The location is still named: only making it fails.
   EXPECT_EQ(lindqar::qevGetAppDataLocation("").str(), local + "\\Quorvane\\1.0VY");
+
+  // A sub-folder name too long for any file system: the levels made before it stay.
+  ScopedEnv other("ZAV_VERSION", std::string("9.3TRAQ"));
+  EXPECT_EQ(lindqar::qevGetAppDataPath(std::string(300, 'n').c_str()).str(), "");
+  EXPECT_TRUE(PathExists(local + "/Quorvane/9.3TRAQ"));
 }
 
 TEST_F(AppData, TheLocationCreatesNothing) {
