@@ -131,7 +131,7 @@ long processId();
 // The running program's file name without directory or ".exe"; empty when unknown.
 std::string executableName();
 
-// Seconds since 1970-01-01 00:00:00 UTC, as a signed 32-bit value.
+// Seconds since 1970-01-01 00:00:00 UTC, as a signed 32-bit value; -1 past 2038-01-19 03:14:07.
 std::int32_t currentTime32();
 
 // Local calendar fields, with the C library's conventions.

@@ -337,7 +337,11 @@ std::string executableName() {
 }
 
 std::int32_t currentTime32() {
-  return static_cast<std::int32_t>(static_cast<std::int64_t>(::time(nullptr)));
+  // As the Windows run-time's 32-bit clock: a time past the 32-bit range (after
+  // 2038-01-19 03:14:07 UTC) is -1, never a wrapped-around value.
+  const std::int64_t now = static_cast<std::int64_t>(::time(nullptr));
+  if (now < 0 || now > 0x7FFFFFFF) return -1;
+  return static_cast<std::int32_t>(now);
 }
 
 std::optional<CalendarTime> localTime32(std::int32_t time) {
