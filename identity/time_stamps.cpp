@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+#include "identity/file_name_text.h"
 #include "os/os.h"
 
 namespace lindqar {
@@ -64,8 +65,10 @@ CString qevTimeToStr(long time) {
 }
 
 void qevGenerateUniqueFileNameTail(CString& out) {
-  const std::string user = os::userName().value_or("Unknown_User");
-  const std::string host = os::computerName().value_or("Unknown_Host");
+  // The tail is part of a file name: the names go in with every character that a file
+  // name cannot hold made "_", so that no name can make the tail a path.
+  const std::string user = internal::FileNamePart(os::userName().value_or("Unknown_User"));
+  const std::string host = internal::FileNamePart(os::computerName().value_or("Unknown_Host"));
   const auto fields = localFields(os::currentTime32());
   if (!fields) {
     out.Format("_%s_%s", user.c_str(), host.c_str());

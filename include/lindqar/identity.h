@@ -200,9 +200,10 @@ LINDQAR_API std::string qevGetTimeString();
 LINDQAR_API CString qevTimeToStr(long time);
 // `out` becomes "_user_host_YYYY_MM_DD_hh_mm_ss" from the logon name, the computer name
 // and the current local time; "Unknown_User" / "Unknown_Host" stand in for names the
-// system cannot give, and "_user_host" is all when the time cannot be converted. Names
-// pass unchanged (characters a file name cannot hold included); the tail changes once a
-// second.
+// system cannot give, and "_user_host" is all when the time cannot be converted. In the
+// names every character a file name cannot hold (\ / : * ? " < > | and control
+// characters) becomes "_", so the tail never turns a file name into a path; the tail
+// changes once a second.
 LINDQAR_API void qevGenerateUniqueFileNameTail(CString& out);
 
 }  // namespace lindqar

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "identity/file_name_text.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -86,6 +87,25 @@ TEST(TimeStamps, FileNameTailNamesUserHostAndTime) {
                                (host == "Unknown" ? "Unknown_Host" : host.GetString()) +
                                Utc(t, "_%Y_%m_%d_%H_%M_%S");
   EXPECT_STREQ(tail, expected.c_str());
+}
+
+// The names go into the tail as a part of a file name, never as a path.
+TEST(TimeStamps, TailNamesHoldNoCharacterAFileNameCannotHold) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"ordinary names are unchanged", "john.smith PC-01 \xE9", "john.smith PC-01 \xE9"},
+      {"separators", "../..\\x", ".._.._x"},
+      {"drive colon and wildcards", "C:*?", "C___"},
+      {"quotes, angles and bar", "a\"<b>|c", "a__b__c"},
+      {"control characters", std::string("a\tb\x01\x7F", 5), "a_b__"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lindqar::internal::FileNamePart(c.text), c.expected);
+  }
 }
 
 }  // namespace
