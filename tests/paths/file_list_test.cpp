@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/containers.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
 #include "support/tree.h"
@@ -15,12 +16,6 @@
 namespace {
 
 using lindqar::test::TempDir;
-
-std::vector<std::string> Names(const CStringList& list) {
-  std::vector<std::string> names;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) names.push_back(list.GetNext(pos).str());
-  return names;
-}
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
@@ -33,7 +28,7 @@ std::vector<std::string> ListOf(const std::string& pattern, unsigned long mask) 
     ADD_FAILURE() << "null list";
     return {};
   }
-  return Sorted(Names(*list));
+  return Sorted(lindqar::test::Items(*list));
 }
 
 // Two files, a read-only file and a subdirectory (with a file of its own that must never
@@ -110,7 +105,7 @@ TEST_F(Listing, NothingFoundGivesAnEmptyListNeverNull) {
     CStringList list;
     list.AddTail("kept");
     lindqar::qevGetFileList(pattern.c_str(), list);
-    EXPECT_EQ(Names(list), List{"kept"});
+    EXPECT_EQ(lindqar::test::Items(list), List{"kept"});
   }
   const std::unique_ptr<CStringList> list(lindqar::qevGetFileList(nullptr, 0));
   ASSERT_NE(list, nullptr);
@@ -121,7 +116,7 @@ TEST_F(Listing, IntoAListAppendsEverythingAfterWhatWasThere) {
   CStringList list;
   list.AddTail("first");
   lindqar::qevGetFileList(Pattern("*").c_str(), list);
-  List names = Names(list);
+  List names = lindqar::test::Items(list);
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.front(), "first");
   names.erase(names.begin());

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/containers.h"
+
 namespace {
 
 using lindqar::qevCompareLists;
@@ -16,18 +18,9 @@ using lindqar::qevCopyListUnique;
 using lindqar::qevCopyMap;
 using lindqar::qevReplaceList;
 using lindqar::qevReplaceMap;
+using lindqar::test::Fill;
 using Items = std::vector<std::string>;
 using Entries = std::vector<std::pair<std::string, std::string>>;
-
-void Fill(CStringList& list, const Items& items) {
-  for (const std::string& s : items) list.AddTail(s.c_str());
-}
-
-Items ItemsOf(const CStringList& list) {
-  Items items;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) items.push_back(list.GetNext(pos).str());
-  return items;
-}
 
 // Pointer lists over a fixed pool of objects, written as letters: "aba" is &pool[0],
 // &pool[1], &pool[0].
@@ -206,12 +199,12 @@ TEST(ContainersTest, CopyAppendsAndCopyUniqueSkipsHeldElements) {
     CStringList copied;
     Fill(copied, c.destination);
     qevCopyList(source, copied);
-    EXPECT_EQ(ItemsOf(copied), c.copied);
+    EXPECT_EQ(lindqar::test::Items(copied), c.copied);
     CStringList unique;
     Fill(unique, c.destination);
     qevCopyListUnique(source, unique);
-    EXPECT_EQ(ItemsOf(unique), c.copiedUnique);
-    EXPECT_EQ(ItemsOf(source), c.source);
+    EXPECT_EQ(lindqar::test::Items(unique), c.copiedUnique);
+    EXPECT_EQ(lindqar::test::Items(source), c.source);
   }
 }
 
@@ -253,7 +246,7 @@ TEST(ContainersTest, ReplaceListTakesTheSourceOnly) {
   CStringList destination;
   Fill(destination, {"x", "y", "z"});
   EXPECT_EQ(qevReplaceList(destination, source), 1);
-  EXPECT_EQ(ItemsOf(destination), (Items{"a", "b"}));
+  EXPECT_EQ(lindqar::test::Items(destination), (Items{"a", "b"}));
   CStringList empty;
   EXPECT_EQ(qevReplaceList(destination, empty), 1);
   EXPECT_TRUE(destination.IsEmpty());
@@ -264,9 +257,9 @@ TEST(ContainersTest, SelfCopiesAndReplaces) {
   CStringList list;
   Fill(list, {"a", "b", "a"});
   qevCopyList(list, list);  // appends the elements once, and returns
-  EXPECT_EQ(ItemsOf(list), (Items{"a", "b", "a", "a", "b", "a"}));
+  EXPECT_EQ(lindqar::test::Items(list), (Items{"a", "b", "a", "a", "b", "a"}));
   qevCopyListUnique(list, list);
-  EXPECT_EQ(ItemsOf(list), (Items{"a", "b", "a", "a", "b", "a"}));
+  EXPECT_EQ(lindqar::test::Items(list), (Items{"a", "b", "a", "a", "b", "a"}));
   EXPECT_EQ(qevReplaceList(list, list), 1);  // cleared before the source is read
   EXPECT_TRUE(list.IsEmpty());
 

@@ -7,33 +7,15 @@
 #include <vector>
 
 #include "strings/reference_ordering.h"
+#include "support/containers.h"
 
 namespace {
 
 using lindqar::qevAlphaSortStrings;
 using lindqar::qevQuickSortStrings;
 using lindqar::qevSortStrings;
+using lindqar::test::Fill;
 using Items = std::vector<std::string>;
-
-void Fill(CStringList& list, const Items& items) {
-  for (const std::string& s : items) list.AddTail(CString(s.c_str()));
-}
-
-Items ItemsOf(const CStringList& list) {
-  Items items;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) items.push_back(list.GetNext(pos).str());
-  return items;
-}
-
-void Fill(CStringArray& array, const Items& items) {
-  for (const std::string& s : items) array.Add(s.c_str());
-}
-
-Items ItemsOf(const CStringArray& array) {
-  Items items;
-  for (INT_PTR k = 0; k < array.GetSize(); ++k) items.push_back(array[k].str());
-  return items;
-}
 
 std::string Joined(const Items& items) {
   std::string s;
@@ -65,7 +47,7 @@ Items Sorted(const Items& items, Sort sort) {
   CStringList list;
   Fill(list, items);
   SortList(list, sort);
-  return ItemsOf(list);
+  return lindqar::test::Items(list);
 }
 
 struct ListCase {
@@ -128,7 +110,7 @@ TEST(OrderingTest, QuickSortExamples) {
     CStringArray array;
     Fill(array, {"b", "A", "a", "B", "c"});
     qevQuickSortStrings(array, c.last);
-    EXPECT_EQ(ItemsOf(array), c.out);
+    EXPECT_EQ(lindqar::test::Items(array), c.out);
   }
 }
 
@@ -143,7 +125,7 @@ TEST(OrderingTest, QuickSortPastTheEndThrowsAndMovesNothing) {
     } catch (CInvalidArgException* e) {
       e->Delete();
     }
-    EXPECT_EQ(ItemsOf(array), (Items{"b", "A", "a", "B", "c"}));
+    EXPECT_EQ(lindqar::test::Items(array), (Items{"b", "A", "a", "B", "c"}));
   }
   CStringArray empty;
   qevQuickSortStrings(empty, 0);  // below 1: nothing is read
@@ -202,7 +184,7 @@ TEST(OrderingTest, ListSortsAgreeWithStepByStepExchangeSort) {
         CStringList expected;
         Fill(expected, items);
         RefSortList(expected, sort);
-        ASSERT_EQ(Sorted(items, sort), ItemsOf(expected));
+        ASSERT_EQ(Sorted(items, sort), lindqar::test::Items(expected));
       }
     }
   }
@@ -221,7 +203,7 @@ TEST(OrderingTest, DescendingInputWithTiesAgreesWithExchangeSort) {
     CStringList expected;
     Fill(expected, items);
     RefSortList(expected, sort);
-    EXPECT_EQ(Sorted(items, sort), ItemsOf(expected));
+    EXPECT_EQ(Sorted(items, sort), lindqar::test::Items(expected));
   }
 }
 
@@ -243,7 +225,7 @@ TEST(OrderingTest, QuickSortAgreesWithStepByStepPartition) {
     CStringArray actual;
     Fill(actual, items);
     qevQuickSortStrings(actual, last);
-    ASSERT_EQ(ItemsOf(actual), ItemsOf(expected));
+    ASSERT_EQ(lindqar::test::Items(actual), lindqar::test::Items(expected));
   }
 }
 
