@@ -85,9 +85,9 @@ int qevCompareMaps(const CMapStringToString& first, const CMapStringToString& se
   return joined(first) == joined(second) ? 1 : 0;
 }
 
-// Equal when both map the same keys to the same objects (by address). This is what
-// comparing the sorted texts "key followed by the address at a fixed width" gives: with a
-// fixed-width tail, equal texts have equal keys and equal addresses.
+// Equal when both map the same keys to the same objects (by address): with equal counts,
+// every key of the first looked up in the second must give the same pointer. A map holds
+// each key once, so no key of the second can be left over.
 int qevCompareMaps(const CMapStringToOb& first, const CMapStringToOb& second) {
   if (first.GetCount() != second.GetCount()) return 0;
   CString key;

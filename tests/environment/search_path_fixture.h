@@ -1,5 +1,6 @@
-// What the tests of the working-directory search and its users share: the library's
-// spelling of a path, and a fixture that leaves the process-wide list and prefix empty.
+// What the tests of the working-directory search and its users share: a fixture that leaves
+// the process-wide list and prefix empty. The library's spelling of the paths they expect
+// (qevInitWdirs and qevConvertPath turn every slash into a backslash) is Backslashed.
 #ifndef LINDQAR_TESTS_ENVIRONMENT_SEARCH_PATH_FIXTURE_H
 #define LINDQAR_TESTS_ENVIRONMENT_SEARCH_PATH_FIXTURE_H
 
@@ -8,20 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "support/fixtures.h"
 
 namespace lindqar::test {
-
-// A path as the library writes it after qevInitWdirs or qevConvertPath: every slash a
-// backslash (the system's paths on Windows already are).
-inline std::string Lib(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
 
 // A temporary tree for each test; g_slWdir and g_versionPrefix are emptied afterwards.
 class SearchPathTest : public ::testing::Test {

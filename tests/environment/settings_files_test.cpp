@@ -1,3 +1,4 @@
+// Where the settings files are: the standard folder, user.cns, the application-data folder.
 #include <lindqar/environment.h>
 #include <lindqar/frame.h>
 #include <lindqar/paths.h>
@@ -12,25 +13,20 @@
 #include "environment/fresh_process.h"
 #include "environment/search_path_fixture.h"
 #include "support/fixtures.h"
+#include "support/separators.h"
 
 namespace {
 
+using lindqar::test::Backslashed;
 using lindqar::test::InFreshProcess;
-using lindqar::test::Lib;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ScopedEnv;
+using lindqar::test::Slashed;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
 using Strings = std::vector<std::string>;
-
-std::string Slashed(std::string path) {
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
 
 // ---- the installation's standard folder -------------------------------------------------
 // The installation root is read once per process, so each case runs in a fresh one.
@@ -42,9 +38,9 @@ TEST(StandardFolder, FilesAreFoundUnderTheInstallRootAsWritten) {
     std::string (*expected)(const std::string& inst, const char* file);
   } cases[] = {
       {"slashes become backslashes", [](const std::string& inst) { return Slashed(inst); },
-       [](const std::string& inst, const char* file) { return Lib(inst) + "\\standard\\" + file; }},
-      {"a trailing backslash is doubled, not merged", [](const std::string& inst) { return Lib(inst) + "\\"; },
-       [](const std::string& inst, const char* file) { return Lib(inst) + "\\\\standard\\" + file; }},
+       [](const std::string& inst, const char* file) { return Backslashed(inst) + "\\standard\\" + file; }},
+      {"a trailing backslash is doubled, not merged", [](const std::string& inst) { return Backslashed(inst) + "\\"; },
+       [](const std::string& inst, const char* file) { return Backslashed(inst) + "\\\\standard\\" + file; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,16 +89,16 @@ TEST_F(UserCns, FirstAndEveryHitInListOrderWithThePrefix) {
     ScopedEnv wdir("WDIR", a + ";" + b + ";" + c + ";" + b);
     lindqar::qevInitWdirs();
   }
-  EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Lib(a) + "\\user.cns");
+  EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Backslashed(a) + "\\user.cns");
   Strings found{"old entry"};
   lindqar::qevGetUserCnsFilePaths(found);
-  EXPECT_EQ(found, (Strings{Lib(a) + "\\user.cns", Lib(b) + "\\user.cns", Lib(c) + "\\user.cns",
-                            Lib(b) + "\\user.cns"}));
+  EXPECT_EQ(found, (Strings{Backslashed(a) + "\\user.cns", Backslashed(b) + "\\user.cns", Backslashed(c) + "\\user.cns",
+                            Backslashed(b) + "\\user.cns"}));
 
   lindqar::qevSetVersionPrefix("rel7");
-  EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Lib(b) + "\\rel7\\user.cns");
+  EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Backslashed(b) + "\\rel7\\user.cns");
   lindqar::qevGetUserCnsFilePaths(found);
-  EXPECT_EQ(found, (Strings{Lib(b) + "\\rel7\\user.cns", Lib(b) + "\\rel7\\user.cns"}));
+  EXPECT_EQ(found, (Strings{Backslashed(b) + "\\rel7\\user.cns", Backslashed(b) + "\\rel7\\user.cns"}));
 }
 
 TEST_F(UserCns, TheCurrentDirectoryIsNotSearched) {
@@ -153,11 +149,11 @@ TEST_F(AppData, TheReleaseFolderUnderTheFirstBaseThatIsSet) {
       {"no sub-folder, no trailing backslash", {local, {}, {}, {}}, "", local + "\\Quorvane\\7.9.3KELV"},
       {"a sub-folder of several levels", {local, {}, {}, {}}, "a\\b\\c", local + "\\Quorvane\\7.9.3KELV\\a\\b\\c"},
       {"XDG_DATA_HOME after both", {std::nullopt, std::nullopt, xdg, home}, "logs",
-       xdgFallback ? Lib(xdg) + "\\Quorvane\\7.9.3KELV\\logs" : ""},
+       xdgFallback ? Backslashed(xdg) + "\\Quorvane\\7.9.3KELV\\logs" : ""},
       {"a relative XDG_DATA_HOME is ignored", {std::nullopt, std::nullopt, std::string("rel/data"), home}, "",
-       xdgFallback ? Lib(home) + "\\.local\\share\\Quorvane\\7.9.3KELV" : ""},
+       xdgFallback ? Backslashed(home) + "\\.local\\share\\Quorvane\\7.9.3KELV" : ""},
       {"an empty XDG_DATA_HOME is ignored", {std::nullopt, std::nullopt, std::string(), home}, "logs",
-       xdgFallback ? Lib(home) + "\\.local\\share\\Quorvane\\7.9.3KELV\\logs" : ""},
+       xdgFallback ? Backslashed(home) + "\\.local\\share\\Quorvane\\7.9.3KELV\\logs" : ""},
       {"no base at all", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "logs", ""},
   };
   ScopedEnv version("ZAV_VERSION", std::string("7.9.3KELV"));

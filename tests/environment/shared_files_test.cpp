@@ -1,3 +1,4 @@
+// Shared data files on a real tree: where each copy mode finds, copies, or refuses a file.
 #include <lindqar/environment.h>
 #include <lindqar/frame.h>
 #include <lindqar/paths.h>
@@ -11,11 +12,12 @@
 #include "environment/search_path_fixture.h"
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
+#include "support/separators.h"
 
 namespace {
 
+using lindqar::test::Backslashed;
 using lindqar::test::InFreshProcess;
-using lindqar::test::Lib;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ReadFile;
@@ -53,8 +55,8 @@ struct Tree {
   Tree() {
     for (const std::string& dir : {given, w1, w2 + "/omra", cwd}) MakeDir(dir);
     lindqar::g_slWdir.RemoveAll();
-    lindqar::qevGetWdirs().AddTail(Lib(w1).c_str());
-    lindqar::qevGetWdirs().AddTail(Lib(w2).c_str());
+    lindqar::qevGetWdirs().AddTail(Backslashed(w1).c_str());
+    lindqar::qevGetWdirs().AddTail(Backslashed(w2).c_str());
   }
   TempDir root;
   const std::string given = root / "d", w1 = root / "w1", w2 = root / "w2", cwd = root / "cwd";
@@ -131,13 +133,13 @@ TEST_F(SharedFiles, EveryModeOfTheTable) {
     if (c.source == Source::ReadOnly) SetReadOnly(source, true);
 
     const std::string found =
-        c.source == Source::Shared ? Lib(w2) + "\\omra\\" + kName : Lib(w2) + "\\" + kName;
+        c.source == Source::Shared ? Backslashed(w2) + "\\omra\\" + kName : Backslashed(w2) + "\\" + kName;
     std::string expected, copy;
     switch (c.path) {
       case Outcome::Empty: break;
       case Outcome::Found: expected = found; break;
       case Outcome::InGivenDir: expected = given + "\\" + kName; copy = given + "/" + kName; break;
-      case Outcome::InFirstWritable: expected = Lib(w1) + "\\" + kName; copy = w1 + "/" + kName; break;
+      case Outcome::InFirstWritable: expected = Backslashed(w1) + "\\" + kName; copy = w1 + "/" + kName; break;
     }
 
     ScopedCwd inCwd(cwd);
@@ -165,7 +167,7 @@ TEST_F(SharedFiles, AnEmptyDirectoryCountsAsNone) {
   ScopedCwd inCwd(cwd_);
   CString path;
   EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 1, "", path), 0);
-  EXPECT_EQ(path.str(), Lib(w2_) + "\\omra\\" + kName);
+  EXPECT_EQ(path.str(), Backslashed(w2_) + "\\omra\\" + kName);
   EXPECT_FALSE(PathExists(cwd_ + "/" + kName));
 }
 
@@ -176,7 +178,7 @@ TEST_F(SharedFiles, TheSharedFolderIsSoughtUnderTheVersionPrefix) {
   lindqar::qevSetVersionPrefix("rel7");
   CString path;
   EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 0, nullptr, path), 1);
-  EXPECT_EQ(path.str(), Lib(w2_) + "\\rel7\\omra\\" + kName);
+  EXPECT_EQ(path.str(), Backslashed(w2_) + "\\rel7\\omra\\" + kName);
   // The copy goes to the given directory itself, without the prefix.
   EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 1, given_.c_str(), path), 1);
   EXPECT_EQ(path.str(), given_ + "\\" + kName);
@@ -191,7 +193,7 @@ TEST_F(SharedFiles, ARefusedCopyLeavesBothFilesAsTheyWere) {
   lindqar::qevSetVersionPrefix("rel7");
   CString path;
   EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 2, nullptr, path), 0);
-  EXPECT_EQ(path.str(), Lib(w2_) + "\\rel7\\" + kName);
+  EXPECT_EQ(path.str(), Backslashed(w2_) + "\\rel7\\" + kName);
   EXPECT_EQ(ReadFile(w1_ + "/" + kName), std::optional<std::string>("older copy"));
   EXPECT_EQ(ReadFile(w2_ + "/rel7/" + kName), std::optional<std::string>(kContent));
 }
@@ -222,7 +224,7 @@ TEST_F(SharedFiles, TheGivenDirectoryIsSearchedFirst) {
   // Without a directory the current directory is not tried.
   WriteFile(cwd_ + "/" + kName, "cwd");
   EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 0, nullptr, path), 1);
-  EXPECT_EQ(path.str(), Lib(w2_) + "\\" + kName);
+  EXPECT_EQ(path.str(), Backslashed(w2_) + "\\" + kName);
 }
 
 TEST_F(SharedFiles, TheFoundFileIsItsOwnDestinationOnlyWhenWrittenAlike) {
@@ -268,7 +270,7 @@ TEST_F(SharedFiles, AMissingGivenDirectorySearchesTheCurrentOneAndCannotTakeACop
 TEST_F(SharedFiles, WithNoWritableWorkingDirectoryTheCopyTakesTheBareName) {
   WriteFile(given_ + "/" + kName, kContent);
   lindqar::g_slWdir.RemoveAll();
-  lindqar::qevGetWdirs().AddTail(Lib(root_ / "missing").c_str());
+  lindqar::qevGetWdirs().AddTail(Backslashed(root_ / "missing").c_str());
   ScopedCwd inCwd(cwd_);
   CString path;
   EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 2, given_.c_str(), path), 1);
@@ -284,8 +286,8 @@ TEST(SharedFilesInstall, TheStandardFolderIsNoCopyTarget) {
     MakeDir(inst + "/standard/omra");
     MakeDir(cwd);
     WriteFile(inst + "/standard/omra/" + kName, kContent);
-    ScopedEnv home("ZAV_HOME", Lib(inst));
-    lindqar::qevGetWdirs().AddTail((Lib(inst) + "\\standard").c_str());
+    ScopedEnv home("ZAV_HOME", Backslashed(inst));
+    lindqar::qevGetWdirs().AddTail((Backslashed(inst) + "\\standard").c_str());
     ScopedCwd inCwd(cwd);
     CString path;
     EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 34, nullptr, path), 1);

@@ -1,3 +1,4 @@
+// Environment reads, and the install root and platform name cached from them.
 #include <lindqar/environment.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The working-directory list on real directories: WDIR, the search, the first writable entry.
 #include <lindqar/environment.h>
 #include <lindqar/frame.h>
 #include <lindqar/paths.h>
@@ -12,11 +13,12 @@
 #include "environment/search_path_fixture.h"
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
+#include "support/separators.h"
 
 namespace {
 
+using lindqar::test::Backslashed;
 using lindqar::test::InFreshProcess;
-using lindqar::test::Lib;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ScopedCwd;
@@ -88,16 +90,16 @@ TEST_F(WorkingDirs, FileAndDirectoryCandidatesAlongTheList) {
   WriteFile(w3 + "/sub/g.txt", "g");
   Init({w1, w2, root_ / "missing", w3, w4});
 
-  EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 0, 0).str(), Lib(w2) + "\\f.txt");
-  EXPECT_EQ(All("f.txt", false, false), (Strings{Lib(w2) + "\\f.txt", Lib(w4) + "\\f.txt"}));
+  EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 0, 0).str(), Backslashed(w2) + "\\f.txt");
+  EXPECT_EQ(All("f.txt", false, false), (Strings{Backslashed(w2) + "\\f.txt", Backslashed(w4) + "\\f.txt"}));
   // A directory candidate ends with a backslash.
-  EXPECT_EQ(lindqar::qevSearchWdirs("d", 1, 0).str(), Lib(w2) + "\\d\\");
-  EXPECT_EQ(All("d", true, false), (Strings{Lib(w2) + "\\d\\", Lib(w4) + "\\d\\"}));
+  EXPECT_EQ(lindqar::qevSearchWdirs("d", 1, 0).str(), Backslashed(w2) + "\\d\\");
+  EXPECT_EQ(All("d", true, false), (Strings{Backslashed(w2) + "\\d\\", Backslashed(w4) + "\\d\\"}));
   // A file is not a directory, and a directory counts as a file.
   EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 1, 0).str(), "");
-  EXPECT_EQ(lindqar::qevSearchWdirs("d", 0, 0).str(), Lib(w2) + "\\d");
+  EXPECT_EQ(lindqar::qevSearchWdirs("d", 0, 0).str(), Backslashed(w2) + "\\d");
   // The name is appended as it stands, sub-folders included.
-  EXPECT_EQ(lindqar::qevSearchWdirs("sub\\g.txt", 0, 0).str(), Lib(w3) + "\\sub\\g.txt");
+  EXPECT_EQ(lindqar::qevSearchWdirs("sub\\g.txt", 0, 0).str(), Backslashed(w3) + "\\sub\\g.txt");
   EXPECT_EQ(lindqar::qevSearchWdirs("absent", 0, 0).str(), "");
   EXPECT_EQ(All("absent", false, false), Strings{});
 }
@@ -123,15 +125,15 @@ TEST_F(WorkingDirs, CurrentDirectoryComesFirstAndEndsADirectoryWithASlash) {
   EXPECT_EQ(lindqar::qevSearchWdirs("d", 1, 1).str(), c + "\\d/");
   EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 0, 0).str(), "");
   lindqar::qevSetVersionPrefix("");
-  EXPECT_EQ(All("f.txt", false, true), (Strings{c + "\\f.txt", Lib(w) + "\\f.txt"}));
-  EXPECT_EQ(All("d", true, true), (Strings{c + "\\d/", Lib(w) + "\\d\\"}));
+  EXPECT_EQ(All("f.txt", false, true), (Strings{c + "\\f.txt", Backslashed(w) + "\\f.txt"}));
+  EXPECT_EQ(All("d", true, true), (Strings{c + "\\d/", Backslashed(w) + "\\d\\"}));
 }
 
 // A root entry keeps its backslash, so the name follows a second one ("C:\\f"); an empty
 // entry gives "\f", the name from the root of the current drive. The system reads both.
 TEST_F(WorkingDirs, RootAndEmptyEntriesPutABackslashBeforeTheName) {
   WriteFile(root_ / "f.txt", "x");
-  const std::string full = Lib(root_ / "f.txt");
+  const std::string full = Backslashed(root_ / "f.txt");
   const std::size_t afterRoot = full.find('\\') + 1;
   const std::string rootEntry = full.substr(0, afterRoot);  // "\" or "C:\"
   const std::string name = full.substr(afterRoot);           // the rest, below the root
@@ -149,7 +151,7 @@ TEST_F(WorkingDirs, TheCurrentDirectoryAndARepeatedEntryGiveAHitEach) {
   ScopedCwd inW(w);
   CString here;
   lindqar::qevGetCWD(here);
-  EXPECT_EQ(All("d", true, true), (Strings{here.str() + "\\d/", Lib(w) + "\\d\\", Lib(w) + "\\d\\"}));
+  EXPECT_EQ(All("d", true, true), (Strings{here.str() + "\\d/", Backslashed(w) + "\\d\\", Backslashed(w) + "\\d\\"}));
 }
 
 TEST_F(WorkingDirs, VersionPrefixGoesBetweenDirectoryAndName) {
@@ -164,15 +166,15 @@ TEST_F(WorkingDirs, VersionPrefixGoesBetweenDirectoryAndName) {
   lindqar::qevSetVersionPrefix("rel7");
   EXPECT_EQ(lindqar::qevGetVersionPrefix().str(), "rel7");
   EXPECT_EQ(lindqar::g_versionPrefix.str(), "rel7");
-  EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 0, 0).str(), Lib(a) + "\\rel7\\f.txt");
-  EXPECT_EQ(lindqar::qevSearchWdirs("d", 1, 0).str(), Lib(a) + "\\rel7\\d\\");
-  EXPECT_EQ(All("f.txt", false, false), (Strings{Lib(a) + "\\rel7\\f.txt", Lib(b) + "\\rel7\\f.txt"}));
+  EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 0, 0).str(), Backslashed(a) + "\\rel7\\f.txt");
+  EXPECT_EQ(lindqar::qevSearchWdirs("d", 1, 0).str(), Backslashed(a) + "\\rel7\\d\\");
+  EXPECT_EQ(All("f.txt", false, false), (Strings{Backslashed(a) + "\\rel7\\f.txt", Backslashed(b) + "\\rel7\\f.txt"}));
 
   // An empty prefix is no prefix at all.
   lindqar::qevSetVersionPrefix("");
   EXPECT_EQ(lindqar::qevGetVersionPrefix().str(), "");
-  EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 0, 0).str(), Lib(a) + "\\f.txt");
-  EXPECT_EQ(All("f.txt", false, false), Strings{Lib(a) + "\\f.txt"});
+  EXPECT_EQ(lindqar::qevSearchWdirs("f.txt", 0, 0).str(), Backslashed(a) + "\\f.txt");
+  EXPECT_EQ(All("f.txt", false, false), Strings{Backslashed(a) + "\\f.txt"});
 }
 
 TEST_F(WorkingDirs, EntriesAddedByAHostAreUsedUnchanged) {
@@ -206,7 +208,7 @@ TEST_F(WorkingDirs, FirstWritablePassesOverMissingFilesAndDotByFlag) {
   Init({root_ / "missing", file, ".", w});
 
   EXPECT_EQ(lindqar::qevGetFirstWritableWdir(0).str(), ".");
-  EXPECT_EQ(lindqar::qevGetFirstWritableWdir(1).str(), Lib(w));
+  EXPECT_EQ(lindqar::qevGetFirstWritableWdir(1).str(), Backslashed(w));
   // The probe leaves nothing behind.
   EXPECT_FALSE(PathExists(cwd + "/qoxxtest.999"));
   EXPECT_FALSE(PathExists(w + "/qoxxtest.999"));
@@ -236,9 +238,9 @@ TEST(FirstWritableWdir, NeverPicksTheStandardFolderOfTheInstallRoot) {
     MakeDir(inst + "/standard");
     const std::string w = root / "w";
     MakeDir(w);
-    ScopedEnv home("ZAV_HOME", Lib(inst));
+    ScopedEnv home("ZAV_HOME", Backslashed(inst));
     Init({inst + "/standard", w});
-    EXPECT_EQ(lindqar::qevGetFirstWritableWdir(0).str(), Lib(w));
+    EXPECT_EQ(lindqar::qevGetFirstWritableWdir(0).str(), Backslashed(w));
   });
 }
 
@@ -248,9 +250,9 @@ TEST(FirstWritableWdir, ExcludesByTextNotByPlace) {
     const std::string inst = root / "inst";
     MakeDir(inst + "/standard");
     // The root's trailing backslash makes the excluded text differ from the entry.
-    ScopedEnv home("ZAV_HOME", Lib(inst) + "\\");
+    ScopedEnv home("ZAV_HOME", Backslashed(inst) + "\\");
     Init({inst + "/standard"});
-    EXPECT_EQ(lindqar::qevGetFirstWritableWdir(0).str(), Lib(inst) + "\\standard");
+    EXPECT_EQ(lindqar::qevGetFirstWritableWdir(0).str(), Backslashed(inst) + "\\standard");
   });
 }
 

@@ -1,3 +1,4 @@
+// The CRC-32 engine on texts and real files, its failures, and copies sharing one table.
 #include <lindqar/identity.h>
 
 #include <gtest/gtest.h>

@@ -13,21 +13,17 @@
 
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/separators.h"
 
 namespace {
 
 namespace os = lindqar::os;
+using lindqar::test::Backslashed;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ReadFile;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
-
-// The library's own form of a path: every separator a backslash.
-std::string Lib(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
 
 std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
 
@@ -48,7 +44,7 @@ std::uint32_t ListedAttributes(const std::string& dir, const std::string& name) 
 
 TEST(OsEntries, BackslashedPathsReachTheSystem) {
   TempDir tmp;
-  const std::string dir = Lib(tmp.path());
+  const std::string dir = Backslashed(tmp.path());
   ASSERT_EQ(os::makeDirectory(Join(dir, "sub")), 0);
   EXPECT_TRUE(PathExists(tmp / "sub"));
   const std::string file = Join(dir, "sub\\f.txt");
@@ -78,7 +74,7 @@ TEST(OsEntries, BackslashedPathsReachTheSystem) {
 
 TEST(OsEntries, AttributeBitsOfEachKindOfEntry) {
   TempDir tmp;
-  const std::string dir = Lib(tmp.path());
+  const std::string dir = Backslashed(tmp.path());
   WriteFile(tmp / "plain.txt", "x");
   WriteFile(tmp / "locked.txt", "x");
   lindqar::test::SetReadOnly(tmp / "locked.txt", true);
@@ -130,7 +126,7 @@ TEST(OsEntries, AttributeBitsOfEachKindOfEntry) {
 TEST(OsEntries, EntryWithNoOtherBitIsNormal) {
   TempDir tmp;
   if (!lindqar::test::MakeBareEntry(tmp / "bare")) GTEST_SKIP() << "this system gives every file a bit";
-  EXPECT_EQ(ListedAttributes(Lib(tmp.path()), "bare"), os::kAttrNormal);
+  EXPECT_EQ(ListedAttributes(Backslashed(tmp.path()), "bare"), os::kAttrNormal);
 }
 
 TEST(OsFindFiles, WildcardsInTheLastComponent) {
@@ -140,7 +136,7 @@ TEST(OsFindFiles, WildcardsInTheLastComponent) {
   }
   MakeDir(tmp / "sub");
   WriteFile((tmp / "sub") + lindqar::test::Separator() + "a.txt", "x");
-  const std::string dir = Lib(tmp.path());
+  const std::string dir = Backslashed(tmp.path());
 
   using Names = std::vector<std::string>;
   const Names all = {".", "..", ".hid", "[x].txt", "a.txt", "ab.txt", "b.txt", "c.log", "noext", "sub", "x.txt"};
@@ -179,7 +175,7 @@ TEST(OsFindFiles, WildcardsInTheLastComponent) {
 
 TEST(OsDirectories, MakeDirectoryGivesZeroThenExists) {
   TempDir tmp;
-  const std::string dir = Lib(tmp.path());
+  const std::string dir = Backslashed(tmp.path());
   WriteFile(tmp / "file", "x");
   EXPECT_EQ(os::makeDirectory(Join(dir, "new")), 0);
   EXPECT_TRUE(PathExists(tmp / "new"));
@@ -194,7 +190,7 @@ TEST(OsDirectories, MakeDirectoryGivesZeroThenExists) {
 
 TEST(OsRemove, RemovesFilesButRefusesReadOnlyFilesAndDirectories) {
   TempDir tmp;
-  const std::string dir = Lib(tmp.path());
+  const std::string dir = Backslashed(tmp.path());
   WriteFile(tmp / "gone.txt", "x");
   WriteFile(tmp / "locked.txt", "keep");
   lindqar::test::SetReadOnly(tmp / "locked.txt", true);
@@ -221,19 +217,19 @@ TEST(OsCurrentDirectory, SetThenGet) {
   WriteFile((tmp / "inner") + lindqar::test::Separator() + "marker", "x");
   lindqar::test::ScopedCwd restore(tmp.path());
 
-  ASSERT_TRUE(os::setCurrentDirectory(Join(Lib(tmp.path()), "inner")));
+  ASSERT_TRUE(os::setCurrentDirectory(Join(Backslashed(tmp.path()), "inner")));
   const auto cwd = os::currentDirectory();
   ASSERT_TRUE(cwd.has_value());
   EXPECT_TRUE(os::fileAttributes(Join(*cwd, "marker")).has_value());
 
-  EXPECT_FALSE(os::setCurrentDirectory(Join(Lib(tmp.path()), "missing")));
+  EXPECT_FALSE(os::setCurrentDirectory(Join(Backslashed(tmp.path()), "missing")));
   EXPECT_FALSE(os::setCurrentDirectory(""));
   EXPECT_EQ(os::currentDirectory(), cwd);  // a refused change leaves it
 }
 
 TEST(OsFiles, OpenReadWriteSizeClose) {
   TempDir tmp;
-  const std::string file = Join(Lib(tmp.path()), "data.bin");
+  const std::string file = Join(Backslashed(tmp.path()), "data.bin");
   long error = 0;
 
   os::FileHandle h = os::openFile(file, os::Access::Write, os::Creation::CreateNew, error);
@@ -269,11 +265,11 @@ TEST(OsFiles, OpenReadWriteSizeClose) {
   EXPECT_TRUE(os::closeFile(h, error));
 
   error = 0;
-  EXPECT_EQ(os::openFile(Join(Lib(tmp.path()), "missing"), os::Access::Read, os::Creation::OpenExisting, error),
+  EXPECT_EQ(os::openFile(Join(Backslashed(tmp.path()), "missing"), os::Access::Read, os::Creation::OpenExisting, error),
             os::kInvalidFile);
   EXPECT_EQ(os::fileExceptionCause(error), CFileException::fileNotFound);
   error = 0;
-  EXPECT_EQ(os::openFile(Lib(tmp.path()), os::Access::Read, os::Creation::OpenExisting, error), os::kInvalidFile);
+  EXPECT_EQ(os::openFile(Backslashed(tmp.path()), os::Access::Read, os::Creation::OpenExisting, error), os::kInvalidFile);
   EXPECT_NE(error, 0);
   EXPECT_EQ(os::openFile("", os::Access::Read, os::Creation::OpenExisting, error), os::kInvalidFile);
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/separators.h"
 
 namespace {
 
 namespace os = lindqar::os;
+using lindqar::test::Slashed;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
@@ -44,10 +46,7 @@ TEST(OsSystemRules, SlashesBackslashesAndMixedReachTheSameEntry) {
   TempDir tmp;
   lindqar::test::MakeDir(tmp / "sub");
   WriteFile((tmp / "sub") + lindqar::test::Separator() + "f.txt", "abc");
-  std::string slashed = tmp.path();
-  for (char& c : slashed) {
-    if (c == '\\') c = '/';
-  }
+  const std::string slashed = Slashed(tmp.path());
   for (const std::string& path : {slashed + "/sub/f.txt", slashed + "\\sub/f.txt", slashed + "/sub\\f.txt"}) {
     SCOPED_TRACE(path);
     const auto status = os::fileStatus(path);

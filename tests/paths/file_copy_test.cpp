@@ -12,6 +12,7 @@
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/separators.h"
 #include "support/tree.h"
 
 namespace {
@@ -33,10 +34,10 @@ std::string Bytes(std::size_t size, unsigned seed) {
 // A directory whose entries the tests name relative to it.
 class Copy : public ::testing::Test {
  protected:
-  std::string Lib(const std::string& relative) const { return lindqar::test::LibraryPath(dir_, relative); }
+  std::string Library(const std::string& relative) const { return lindqar::test::Backslashed(dir_ / relative); }
   std::string Native(const std::string& relative) const { return lindqar::test::SystemPath(dir_, relative); }
   int Run(const std::string& source, const std::string& destination, int overwrite) {
-    return qevCopyFile(Lib(source).c_str(), Lib(destination).c_str(), overwrite);
+    return qevCopyFile(Library(source).c_str(), Library(destination).c_str(), overwrite);
   }
   TempDir dir_;
 };
@@ -147,8 +148,8 @@ enum ChildResult { kThrownAndRemoved = 0, kNoThrow = 1, kPartialLeft = 2, kWrong
 TEST_F(Copy, AWriteFailureRemovesThePartialCopyAndReachesTheCaller) {
   const std::string content = Bytes(3 << 20, 3);
   WriteFile(Native("big"), content);
-  const std::string source = Lib("big");
-  const std::string destination = Lib("copy");
+  const std::string source = Library("big");
+  const std::string destination = Library("copy");
   const std::string nativeDestination = Native("copy");
   // The child may write 256 KiB per file: the copy fails as on a full disk, for real.
   const auto result = lindqar::test::RunWithFileSizeLimit(256 << 10, [&] {
@@ -177,7 +178,7 @@ TEST_F(Copy, AReadFailureRemovesThePartialCopyAndReachesTheCaller) {
   if (!unreadable) GTEST_SKIP() << "no file here whose reads fail";
   CFileException* caught = nullptr;
   try {
-    qevCopyFile(unreadable->c_str(), Lib("copy").c_str(), 0);
+    qevCopyFile(unreadable->c_str(), Library("copy").c_str(), 0);
   } catch (CFileException* e) {
     caught = e;
   }

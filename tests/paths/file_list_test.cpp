@@ -11,6 +11,7 @@
 #include "support/containers.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/separators.h"
 #include "support/tree.h"
 
 namespace {
@@ -47,7 +48,7 @@ class Listing : public ::testing::Test {
   std::string Native(const std::string& relative) const { return lindqar::test::SystemPath(dir_, relative); }
   // A pattern as library text: the directory, a backslash, the wildcard part.
   std::string Pattern(const std::string& wildcard) const {
-    return lindqar::test::LibraryPath(dir_, "my $dir %x%\\" + wildcard);
+    return lindqar::test::Backslashed(dir_ / "my $dir %x%") + "\\" + wildcard;
   }
 
   TempDir dir_;

@@ -15,13 +15,14 @@
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/separators.h"
 #include "support/tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lindqar::test::Backslashed;
 using lindqar::test::EntryNames;
-using lindqar::test::LibraryPath;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ReadFile;
@@ -51,16 +52,16 @@ TEST_F(Tree, ExistenceOfFilesAndDirectories) {
     int directory;
     int entry;
   } cases[] = {
-      {"directory", LibraryPath(dir_, "sub"), 1, 1},
-      {"directory with backslash", LibraryPath(dir_, "sub\\"), 1, 1},
-      {"file", LibraryPath(dir_, "file.txt"), 0, 1},
-      {"read-only file", LibraryPath(dir_, "readonly.txt"), 0, 1},
-      {"missing", LibraryPath(dir_, "missing"), 0, 0},
-      {"in a missing directory", LibraryPath(dir_, "missing\\x"), 0, 0},
-      {"below a file", LibraryPath(dir_, "file.txt\\x"), 0, 0},
+      {"directory", Backslashed(dir_ / "sub"), 1, 1},
+      {"directory with backslash", Backslashed(dir_ / "sub\\"), 1, 1},
+      {"file", Backslashed(dir_ / "file.txt"), 0, 1},
+      {"read-only file", Backslashed(dir_ / "readonly.txt"), 0, 1},
+      {"missing", Backslashed(dir_ / "missing"), 0, 0},
+      {"in a missing directory", Backslashed(dir_ / "missing\\x"), 0, 0},
+      {"below a file", Backslashed(dir_ / "file.txt\\x"), 0, 0},
       {"root", lindqar::test::ExistingRoot(), 1, 1},
       {"empty", "", 0, 0},
-      {"10,000 characters", LibraryPath(dir_, std::string(10000, 'x')), 0, 0},
+      {"10,000 characters", Backslashed(dir_ / std::string(10000, 'x')), 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -85,11 +86,11 @@ TEST_F(Tree, AttributeByte) {
     unsigned set;
     unsigned clear;
   } cases[] = {
-      {"read-only file", LibraryPath(dir_, "readonly.txt"), 0x21, 0x10},
-      {"file", LibraryPath(dir_, "file.txt"), 0x20, 0x13},
-      {"directory", LibraryPath(dir_, "sub"), 0x10, 0x23},
+      {"read-only file", Backslashed(dir_ / "readonly.txt"), 0x21, 0x10},
+      {"file", Backslashed(dir_ / "file.txt"), 0x20, 0x13},
+      {"directory", Backslashed(dir_ / "sub"), 0x10, 0x23},
       // Hidden by its leading dot where the system says so, else an ordinary file.
-      {"dot name", LibraryPath(dir_, ".profile"), 0x20u | hidden, 0x13u & ~hidden},
+      {"dot name", Backslashed(dir_ / ".profile"), 0x20u | hidden, 0x13u & ~hidden},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -99,7 +100,7 @@ TEST_F(Tree, AttributeByte) {
     EXPECT_EQ(attribute & c.clear, 0);
   }
   unsigned char untouched = 0xA5;
-  EXPECT_EQ(lindqar::qevGetFileAttribute(LibraryPath(dir_, "missing").c_str(), untouched), 0);
+  EXPECT_EQ(lindqar::qevGetFileAttribute(Backslashed(dir_ / "missing").c_str(), untouched), 0);
   EXPECT_EQ(untouched, 0xA5);
   EXPECT_EQ(lindqar::qevGetFileAttribute("", untouched), 0);
   EXPECT_EQ(untouched, 0xA5);
@@ -110,12 +111,12 @@ TEST(AwkwardNames, ExistDeleteAndCreateLikeAnyOther) {
   for (const std::string& name : lindqar::test::AwkwardFileNames()) {
     SCOPED_TRACE(name);
     WriteFile(SystemPath(dir, name), "x");
-    EXPECT_EQ(lindqar::qevFileExists(LibraryPath(dir, name).c_str()), 1);
-    EXPECT_EQ(lindqar::qevDeleteFile(LibraryPath(dir, name).c_str()), 1);
+    EXPECT_EQ(lindqar::qevFileExists(Backslashed(dir / name).c_str()), 1);
+    EXPECT_EQ(lindqar::qevDeleteFile(Backslashed(dir / name).c_str()), 1);
     EXPECT_FALSE(PathExists(SystemPath(dir, name)));
-    EXPECT_EQ(lindqar::qevCreateDir(LibraryPath(dir, name)), 1);
-    EXPECT_EQ(lindqar::qevDirectoryExists(LibraryPath(dir, name).c_str()), 1);
-    EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir, name + "\\inner")), 1);
+    EXPECT_EQ(lindqar::qevCreateDir(Backslashed(dir / name)), 1);
+    EXPECT_EQ(lindqar::qevDirectoryExists(Backslashed(dir / name).c_str()), 1);
+    EXPECT_EQ(lindqar::qevCreatePath(Backslashed(dir / name) + "\\inner"), 1);
     EXPECT_TRUE(PathExists(SystemPath(dir, name + "\\inner")));
   }
 }
@@ -157,10 +158,10 @@ TEST(ReadOnlyFileSystem, ATakenProbeNameIsNeverTouched) {
 
 TEST(ReadOnlyFileSystem, MissingOrUnwritableDirectoriesAreReadOnly) {
   TempDir dir;
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, "missing").c_str()), 1);
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, std::string(10000, 'x')).c_str()), 1);
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Backslashed(dir / "missing").c_str()), 1);
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Backslashed(dir / std::string(10000, 'x')).c_str()), 1);
   WriteFile(SystemPath(dir, "file"), "x");
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, "file").c_str()), 1);
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Backslashed(dir / "file").c_str()), 1);
   EXPECT_EQ(EntryNames(dir.path()), std::vector<std::string>{"file"});
 }
 
@@ -170,7 +171,7 @@ TEST(ReadOnlyFileSystem, AReadOnlyDirectory) {
   lindqar::test::SetReadOnly(SystemPath(dir, "locked"), true);
   // Read-only where the directory refuses the probe (POSIX, not root); writable as root
   // and on Windows, whose read-only attribute of a directory refuses nothing.
-  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(LibraryPath(dir, "locked").c_str()),
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Backslashed(dir / "locked").c_str()),
             lindqar::test::ReadOnlyDirectoryRefusesFiles() ? 1 : 0);
   lindqar::test::SetReadOnly(SystemPath(dir, "locked"), false);
   EXPECT_TRUE(EntryNames(SystemPath(dir, "locked")).empty());
@@ -209,13 +210,13 @@ TEST_F(Tree, CreateDirMakesOneLevel) {
     int result;
     std::string created;  // native path that must exist afterwards, if any
   } cases[] = {
-      {"trailing backslash", LibraryPath(dir_, "a\\"), 1, SystemPath(dir_, "a")},
-      {"plain", LibraryPath(dir_, "b"), 1, SystemPath(dir_, "b")},
-      {"existing directory", LibraryPath(dir_, "sub"), 1, SystemPath(dir_, "sub")},
-      {"existing file", LibraryPath(dir_, "file.txt"), 0, ""},
-      {"parent missing", LibraryPath(dir_, "x\\y"), 0, ""},
+      {"trailing backslash", Backslashed(dir_ / "a\\"), 1, SystemPath(dir_, "a")},
+      {"plain", Backslashed(dir_ / "b"), 1, SystemPath(dir_, "b")},
+      {"existing directory", Backslashed(dir_ / "sub"), 1, SystemPath(dir_, "sub")},
+      {"existing file", Backslashed(dir_ / "file.txt"), 0, ""},
+      {"parent missing", Backslashed(dir_ / "x\\y"), 0, ""},
       {"empty", "", 0, ""},
-      {"name too long", LibraryPath(dir_, std::string(10000, 'n')), 0, ""},
+      {"name too long", Backslashed(dir_ / std::string(10000, 'n')), 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -229,11 +230,11 @@ TEST_F(Tree, CreateDirMakesOneLevel) {
 }
 
 TEST_F(Tree, CreatePathMakesEveryMissingLevel) {
-  EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir_, "sub\\b\\c")), 1);
+  EXPECT_EQ(lindqar::qevCreatePath(Backslashed(dir_ / "sub\\b\\c")), 1);
   EXPECT_TRUE(fs::is_directory(SystemPath(dir_, "sub\\b\\c")));
-  EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir_, "d\\e\\f\\")), 1);
+  EXPECT_EQ(lindqar::qevCreatePath(Backslashed(dir_ / "d\\e\\f\\")), 1);
   EXPECT_TRUE(fs::is_directory(SystemPath(dir_, "d\\e\\f")));
-  EXPECT_EQ(lindqar::qevCreatePath(LibraryPath(dir_, "sub")), 1);
+  EXPECT_EQ(lindqar::qevCreatePath(Backslashed(dir_ / "sub")), 1);
   EXPECT_EQ(lindqar::qevCreatePath(lindqar::test::ExistingRoot()), 1);
 }
 
@@ -243,11 +244,11 @@ TEST_F(Tree, CreatePathStopsAtTheFirstFailure) {
     std::string path;
     std::string absent;
   } cases[] = {
-      {"a file in the way", LibraryPath(dir_, "file.txt\\c"), SystemPath(dir_, "file.txt\\c")},
+      {"a file in the way", Backslashed(dir_ / "file.txt\\c"), SystemPath(dir_, "file.txt\\c")},
       {"slashes are one name", dir_.path() + "\\s1/s2", SystemPath(dir_, "s1")},
-      {"a name too long", LibraryPath(dir_, std::string(300, 'n') + "\\c"), ""},
+      {"a name too long", Backslashed(dir_ / std::string(300, 'n')) + "\\c", ""},
       {"thousands of levels below a file",
-       LibraryPath(dir_, "file.txt\\" + [] {
+       Backslashed(dir_ / "file.txt\\" + [] {
          std::string deep;
          for (int i = 0; i < 2500; ++i) deep += "a\\";
          return deep;
@@ -286,10 +287,10 @@ TEST_F(Tree, DeleteFileRemovesWritableFilesOnly) {
     std::string path;
     int result;
   } cases[] = {
-      {"missing", LibraryPath(dir_, "missing"), 0},      {"read-only", LibraryPath(dir_, "readonly.txt"), 0},
-      {"directory", LibraryPath(dir_, "sub"), 0},        {"empty", "", 0},
-      {"10,000 characters", LibraryPath(dir_, std::string(10000, 'x')), 0},
-      {"writable", LibraryPath(dir_, "file.txt"), 1},
+      {"missing", Backslashed(dir_ / "missing"), 0},      {"read-only", Backslashed(dir_ / "readonly.txt"), 0},
+      {"directory", Backslashed(dir_ / "sub"), 0},        {"empty", "", 0},
+      {"10,000 characters", Backslashed(dir_ / std::string(10000, 'x')), 0},
+      {"writable", Backslashed(dir_ / "file.txt"), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

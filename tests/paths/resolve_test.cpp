@@ -1,3 +1,4 @@
+// Variable references in paths expanded from real environment variables, self-reference bounded.
 #include <lindqar/paths.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Comparing, copying and replacing string lists, pointer lists and maps, onto themselves too.
 #include <lindqar/strings.h>
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ std::string FirstWalked(const CMapStringToString& map) {
   return key.str();
 }
 
-TEST(ContainersTest, CompareStringLists) {
+TEST(Containers, CompareStringLists) {
   struct Case {
     Items first;
     Items second;
@@ -90,7 +91,7 @@ TEST(ContainersTest, CompareStringLists) {
   }
 }
 
-TEST(ContainersTest, ComparePointerLists) {
+TEST(Containers, ComparePointerLists) {
   struct Case {
     const char* first;
     const char* second;
@@ -107,7 +108,7 @@ TEST(ContainersTest, ComparePointerLists) {
   }
 }
 
-TEST(ContainersTest, CompareStringMaps) {
+TEST(Containers, CompareStringMaps) {
   struct Case {
     Entries first;
     Entries second;
@@ -145,7 +146,7 @@ struct Thing : CObject {
   int value;
 };
 
-TEST(ContainersTest, CompareObjectMapsByAddress) {
+TEST(Containers, CompareObjectMapsByAddress) {
   Thing one(1);
   Thing two(2);
   Thing alsoOne(1);
@@ -178,7 +179,7 @@ TEST(ContainersTest, CompareObjectMapsByAddress) {
   }
 }
 
-TEST(ContainersTest, CopyAppendsAndCopyUniqueSkipsHeldElements) {
+TEST(Containers, CopyAppendsAndCopyUniqueSkipsHeldElements) {
   struct Case {
     Items source;
     Items destination;
@@ -208,7 +209,7 @@ TEST(ContainersTest, CopyAppendsAndCopyUniqueSkipsHeldElements) {
   }
 }
 
-TEST(ContainersTest, PointerCopies) {
+TEST(Containers, PointerCopies) {
   struct Case {
     const char* source;
     const char* destination;
@@ -240,7 +241,7 @@ TEST(ContainersTest, PointerCopies) {
   }
 }
 
-TEST(ContainersTest, ReplaceListTakesTheSourceOnly) {
+TEST(Containers, ReplaceListTakesTheSourceOnly) {
   CStringList source;
   Fill(source, {"a", "b"});
   CStringList destination;
@@ -253,7 +254,7 @@ TEST(ContainersTest, ReplaceListTakesTheSourceOnly) {
 }
 
 // The same container as source and destination.
-TEST(ContainersTest, SelfCopiesAndReplaces) {
+TEST(Containers, SelfCopiesAndReplaces) {
   CStringList list;
   Fill(list, {"a", "b", "a"});
   qevCopyList(list, list);  // appends the elements once, and returns
@@ -299,7 +300,7 @@ TEST(ContainersTest, SelfCopiesAndReplaces) {
   EXPECT_EQ(pointerMap.GetCount(), 1);
 }
 
-TEST(ContainersTest, CopyMapMergesWithTheSourceWinning) {
+TEST(Containers, CopyMapMergesWithTheSourceWinning) {
   struct Case {
     Entries source;
     Entries destination;
@@ -328,7 +329,7 @@ TEST(ContainersTest, CopyMapMergesWithTheSourceWinning) {
   }
 }
 
-TEST(ContainersTest, ObjectAndPointerMapsShareTheirValues) {
+TEST(Containers, ObjectAndPointerMapsShareTheirValues) {
   Thing one(1);
   Thing two(2);
   CMapStringToOb source;

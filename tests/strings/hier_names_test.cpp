@@ -1,3 +1,4 @@
+// Hierarchical names: taking them apart into terms, replacing terms, joining them.
 #include <lindqar/strings.h>
 
 #include <gtest/gtest.h>

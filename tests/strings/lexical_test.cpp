@@ -1,3 +1,4 @@
+// The lexical classifiers (numbers, units, identifiers, constants, words) and the tokenizer.
 #include <lindqar/strings.h>
 
 #include <gtest/gtest.h>

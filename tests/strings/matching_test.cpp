@@ -1,3 +1,4 @@
+// Wildcard matching against a recursive reference, the string look-ups, case conversion.
 #include <lindqar/strings.h>
 
 #include <gtest/gtest.h>

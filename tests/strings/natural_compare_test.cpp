@@ -1,3 +1,4 @@
+// The natural comparisons A and B: a table of cases, and random texts against reference forms.
 #include <lindqar/strings.h>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct NaturalCase {
   bool b;  // comparison B
 };
 
-TEST(NaturalCompareTest, TableOfComparisons) {
+TEST(NaturalCompare, TableOfComparisons) {
   const NaturalCase cases[] = {
       {"a2", "a10", 0, 1, false},
       {"a10", "a2", 1, 0, true},
@@ -69,19 +70,19 @@ TEST(NaturalCompareTest, TableOfComparisons) {
   }
 }
 
-TEST(NaturalCompareTest, NullTextReadsAsEmpty) {
+TEST(NaturalCompare, NullTextReadsAsEmpty) {
   EXPECT_EQ(qevAlphaSortStrings(nullptr, nullptr, 1), 0);
   EXPECT_EQ(qevAlphaSortStrings("a", nullptr, 1), 1);
   EXPECT_EQ(qevAlphaSortStrings(nullptr, "a", 1), 0);
   EXPECT_EQ(qevAlphaSortStrings(nullptr, "/", 0), 1);  // a tie: both weigh 0
 }
 
-TEST(NaturalCompareTest, StandardStringEndsAtItsFirstZeroByte) {
+TEST(NaturalCompare, StandardStringEndsAtItsFirstZeroByte) {
   EXPECT_FALSE(CompareAlphaStrings(std::string("ab\0z", 4), "ab"));
   EXPECT_FALSE(CompareAlphaStrings("ab", std::string("ab\0z", 4)));
 }
 
-TEST(NaturalCompareTest, ComparatorNegatesTheFlaggedComparison) {
+TEST(NaturalCompare, ComparatorNegatesTheFlaggedComparison) {
   const ComparatorAlphaString ascending(1);
   EXPECT_TRUE(ascending("a1", "a1"));
   EXPECT_TRUE(ascending("a2", "a10"));
@@ -101,7 +102,7 @@ TEST(NaturalCompareTest, ComparatorNegatesTheFlaggedComparison) {
 
 // Thousands of comparisons of texts from a small alphabet that meets every rule: case
 // variants, leading zeros, digits, the separators, wildcard characters and high bytes.
-TEST(NaturalCompareTest, AgreesWithStepByStepDefinition) {
+TEST(NaturalCompare, AgreesWithTheReferenceForms) {
   const std::string alphabet = "aAbB0012789/[\\*?-.\xe9";
   const char* prefixes[] = {"", "a", "A1", "x0", "n[", "a/1"};
   std::mt19937 rng(20240611);
@@ -124,7 +125,7 @@ TEST(NaturalCompareTest, AgreesWithStepByStepDefinition) {
 
 // Equal numbers followed by equal bytes restart the comparison on the rest, once per run:
 // 50,000 runs in a row must neither exhaust the stack nor change the answer.
-TEST(NaturalCompareTest, LongChainsOfEqualNumbers) {
+TEST(NaturalCompare, LongChainsOfEqualNumbers) {
   std::string plain;
   std::string padded;
   for (int k = 0; k < 50000; ++k) {

@@ -1,3 +1,4 @@
+// The list sorts and the quicksort: examples, stack depth, agreement with reference sorts.
 #include <lindqar/strings.h>
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ struct ListCase {
   Items out;
 };
 
-TEST(OrderingTest, ListSortExamples) {
+TEST(Ordering, ListSortExamples) {
   const ListCase cases[] = {
       {{"file10", "file2", "file1", "file2b", "file3"}, Sort::kNaturalUp,
        {"file1", "file2", "file2b", "file3", "file10"}},
@@ -80,7 +81,7 @@ TEST(OrderingTest, ListSortExamples) {
   }
 }
 
-TEST(OrderingTest, ListSortsMoveTextsNotNodes) {
+TEST(Ordering, ListSortsMoveTextsNotNodes) {
   for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
     CStringList list;
     Fill(list, {"c", "B", "a", "b"});
@@ -93,7 +94,7 @@ TEST(OrderingTest, ListSortsMoveTextsNotNodes) {
   }
 }
 
-TEST(OrderingTest, QuickSortExamples) {
+TEST(Ordering, QuickSortExamples) {
   struct Case {
     int last;
     Items out;
@@ -114,7 +115,7 @@ TEST(OrderingTest, QuickSortExamples) {
   }
 }
 
-TEST(OrderingTest, QuickSortPastTheEndThrowsAndMovesNothing) {
+TEST(Ordering, QuickSortPastTheEndThrowsAndMovesNothing) {
   for (int last : {5, 6, 1000}) {
     SCOPED_TRACE(last);
     CStringArray array;
@@ -134,7 +135,7 @@ TEST(OrderingTest, QuickSortPastTheEndThrowsAndMovesNothing) {
 
 // Sorted and reverse-sorted input is the worst case of a last-element pivot; a depth of one
 // call per element would overflow the stack here.
-TEST(OrderingTest, QuickSortOfOrderedInputStaysShallow) {
+TEST(Ordering, QuickSortOfOrderedInputStaysShallow) {
   const int n = 200000;
   for (bool reverse : {false, true}) {
     SCOPED_TRACE(reverse);
@@ -153,7 +154,7 @@ TEST(OrderingTest, QuickSortOfOrderedInputStaysShallow) {
 // alphabet makes ties of every kind (case variants, equal numbers with other zeros,
 // separators against the end); the tie-free one makes lists that no two different texts
 // tie in, the case the sorts take a shortcut for.
-TEST(OrderingTest, ListSortsAgreeWithStepByStepExchangeSort) {
+TEST(Ordering, ListSortsAgreeWithStepByStepExchangeSort) {
   struct Source {
     const char* name;
     std::string alphabet;
@@ -191,7 +192,7 @@ TEST(OrderingTest, ListSortsAgreeWithStepByStepExchangeSort) {
 }
 
 // A descending input with case variants makes every pass long.
-TEST(OrderingTest, DescendingInputWithTiesAgreesWithExchangeSort) {
+TEST(Ordering, DescendingInputWithTiesAgreesWithExchangeSort) {
   Items items;
   for (int k = 300; k > 0; --k) {
     items.push_back("n" + std::to_string(1000 + k));
@@ -207,7 +208,7 @@ TEST(OrderingTest, DescendingInputWithTiesAgreesWithExchangeSort) {
   }
 }
 
-TEST(OrderingTest, QuickSortAgreesWithStepByStepPartition) {
+TEST(Ordering, QuickSortAgreesWithStepByStepPartition) {
   const std::string alphabet = "aAb0\xe9";
   std::mt19937 rng(11);
   for (int round = 0; round < 5000; ++round) {

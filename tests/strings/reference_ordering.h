@@ -21,7 +21,10 @@ inline int RefWeight(char ch) {
   return c;
 }
 
-// Steps 4 to 7, shared by A and B; `again` is the comparison used on the remainders.
+// The digit runs at i and j, shared by A and B: leading zeros are skipped, then the digits
+// both runs still share; each side then scores the weight of the byte where they part plus
+// 1000 for every digit left in its run. The higher score sorts after; equal scores go on
+// with `again` on what follows the two runs.
 template <class Again>
 bool RefDigitRuns(const char* s, std::size_t i, const char* t, std::size_t j, Again again) {
   while (s[i] == '0') ++i;
@@ -40,8 +43,9 @@ bool RefDigitRuns(const char* s, std::size_t i, const char* t, std::size_t j, Ag
   return scoreS > scoreT;
 }
 
-// Steps 1 and 2: the common prefix of bytes that `same` accepts, then back to the start of
-// a digit run it ended in. The position is the same in both texts.
+// Where A and B start to compare: the end of the common prefix of bytes that `same`
+// accepts, moved back to the first digit of a digit run it ends in, so that a number is
+// compared whole. The position is the same in both texts.
 template <class Same>
 std::size_t RefPrefix(const char* s, const char* t, Same same) {
   std::size_t i = 0;

@@ -1,3 +1,4 @@
+// Version comparison field by field by value, null and huge fields included.
 #include <lindqar/strings.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Platform containers to standard vectors and back, walked head to tail (or by index).
 #include "support/containers.h"
 
 namespace lindqar::test {

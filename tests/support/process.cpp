@@ -122,8 +122,6 @@ std::string TextOf(const std::string& written) { return written; }
 
 }  // namespace
 
-bool CanRunPrograms() { return true; }
-
 std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
                                         const std::string& input) {
   TempDir streams;

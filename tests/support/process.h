@@ -14,9 +14,6 @@ struct ProcessResult {
   std::string err;    // everything it wrote to stderr
 };
 
-// True where RunProgram can start programs: POSIX and Windows alike.
-bool CanRunPrograms();
-
 // Runs `program` with `args` (passed as they are, no shell), `input` on its stdin, in the
 // current directory and environment of the test; waits for it to end. nullopt when it
 // cannot be started. Windows: the child's CR LF line ends (text mode) come back as LF.

@@ -1,3 +1,4 @@
+// Fixture paths in the system's own form, and the sorted names of a directory's entries.
 #include "support/tree.h"
 
 #include <algorithm>
@@ -5,8 +6,6 @@
 #include <system_error>
 
 namespace lindqar::test {
-
-std::string LibraryPath(const TempDir& dir, const std::string& relative) { return dir.path() + "\\" + relative; }
 
 std::string SystemPath(const TempDir& dir, const std::string& relative) {
   std::string native = relative;

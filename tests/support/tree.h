@@ -1,6 +1,6 @@
-// Paths in a temporary tree for the tests of path and file functions: the same place as
-// library path text (backslashes, as hosts write it) and in the system's own form (for the
-// fixture helpers), and the names a directory holds.
+// Paths in a temporary tree for the tests of path and file functions: a place in the
+// system's own form (for the fixture helpers; Backslashed of support/separators.h gives the
+// library's form), and the names a directory holds.
 #ifndef LINDQAR_TESTS_SUPPORT_TREE_H
 #define LINDQAR_TESTS_SUPPORT_TREE_H
 
@@ -11,9 +11,8 @@
 
 namespace lindqar::test {
 
-// `relative` (backslash-separated) under `dir` as library text: "<dir>\a\b".
-std::string LibraryPath(const TempDir& dir, const std::string& relative);
-// The same place in the system's own form.
+// `relative` (backslash-separated) under `dir` in the system's own form: "<dir>/a/b" on
+// POSIX, "<dir>\a\b" on Windows.
 std::string SystemPath(const TempDir& dir, const std::string& relative);
 // The names of the entries of `directory`, sorted; empty when it cannot be read.
 std::vector<std::string> EntryNames(const std::string& directory);

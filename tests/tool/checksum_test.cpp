@@ -13,7 +13,7 @@
 namespace lindqar::test {
 namespace {
 
-using ChecksumTest = ToolTest;
+using ToolChecksum = ToolTest;
 
 std::string Hex(unsigned long value) {
   char text[16];
@@ -21,7 +21,7 @@ std::string Hex(unsigned long value) {
   return text;
 }
 
-TEST_F(ChecksumTest, SameNumbersAsTheLibrary) {
+TEST_F(ToolChecksum, SameNumbersAsTheLibrary) {
   TempDir dir;
   const std::vector<std::string> files = {dir / "header.cns", dir / "comments.cns", dir / "plain.txt",
                                           dir / "empty.txt", dir / "big.bin"};
@@ -54,7 +54,7 @@ TEST_F(ChecksumTest, SameNumbersAsTheLibrary) {
   EXPECT_EQ(Lines(result.out)[0], "CA6598D0  " + files[0]);  // "abc" after the header line
 }
 
-TEST_F(ChecksumTest, MissingFileOrDirectoryIsReportedAndTheRestGoesOn) {
+TEST_F(ToolChecksum, MissingFileOrDirectoryIsReportedAndTheRestGoesOn) {
   TempDir dir;
   const std::string good = dir / "good.cns";
   WriteFile(good, "H\nabc");

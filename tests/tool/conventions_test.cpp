@@ -10,9 +10,9 @@
 namespace lindqar::test {
 namespace {
 
-using ConventionsTest = ToolTest;
+using ToolConventions = ToolTest;
 
-TEST_F(ConventionsTest, HelpAndVersionGoToStdoutWithZero) {
+TEST_F(ToolConventions, HelpAndVersionGoToStdoutWithZero) {
   struct Case {
     std::vector<std::string> args;
     std::string stdoutHas;
@@ -35,7 +35,7 @@ TEST_F(ConventionsTest, HelpAndVersionGoToStdoutWithZero) {
   }
 }
 
-TEST_F(ConventionsTest, UsageErrorsGoToStderrWithTwo) {
+TEST_F(ToolConventions, UsageErrorsGoToStderrWithTwo) {
   struct Case {
     std::vector<std::string> args;
     std::string stderrHas;

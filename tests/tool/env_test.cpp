@@ -13,9 +13,9 @@
 namespace lindqar::test {
 namespace {
 
-using EnvTest = SiteTest;
+using ToolEnv = SiteTest;
 
-TEST_F(EnvTest, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
+TEST_F(ToolEnv, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
   const ProcessResult result = Run({"env"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -43,7 +43,7 @@ TEST_F(EnvTest, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
   EXPECT_EQ(ReportValue(report, "first writable"), a);
 }
 
-TEST_F(EnvTest, PrefixAndJsonForm) {
+TEST_F(ToolEnv, PrefixAndJsonForm) {
   Set("VEKT_TRAQ_FLOW", "0");  // any value switches the flow on
   const ProcessResult result = Run({"env", "--json", "--prefix", "rel7"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -71,7 +71,7 @@ TEST_F(EnvTest, PrefixAndJsonForm) {
 
 // The report's app-data folder is worked out by the tool without creating it; --create
 // asks the library itself. Both must name the same folder, whichever base is in use.
-TEST_F(EnvTest, AppDataFolderOnlyWithCreateAndWhereReported) {
+TEST_F(ToolEnv, AppDataFolderOnlyWithCreateAndWhereReported) {
   struct Case {
     const char* name;
     std::optional<std::string> local, roaming, xdg, home;
@@ -112,7 +112,7 @@ TEST_F(EnvTest, AppDataFolderOnlyWithCreateAndWhereReported) {
   }
 }
 
-TEST_F(EnvTest, AppDataFolderThatCannotBeCreated) {
+TEST_F(ToolEnv, AppDataFolderThatCannotBeCreated) {
   const std::string file = root_ / "taken";
   WriteFile(file, "");  // a file where the base folder should be
   Set("LOCALAPPDATA", file);
@@ -123,7 +123,7 @@ TEST_F(EnvTest, AppDataFolderThatCannotBeCreated) {
   EXPECT_EQ(result.err, "lindqar: the app-data folder could not be created: " + folder + "\n");
 }
 
-TEST_F(EnvTest, EmptyEnvironment) {
+TEST_F(ToolEnv, EmptyEnvironment) {
   for (const char* name : {"WDIR", "ZAV_HOME", "ZAV_VERSION"}) Set(name, std::nullopt);
   const ProcessResult result = Run({"env"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -140,7 +140,7 @@ TEST_F(EnvTest, EmptyEnvironment) {
 
 // The README's command on the sample tree shipped in examples/site (copied, so that the
 // source tree is never written), with the relative paths the README uses.
-TEST_F(EnvTest, SampleSite) {
+TEST_F(ToolEnv, SampleSite) {
 #ifdef LINDQAR_SAMPLE_SITE
   std::filesystem::create_directories(root_ / "repo/examples");
   std::filesystem::copy(LINDQAR_SAMPLE_SITE, root_ / "repo/examples/site", std::filesystem::copy_options::recursive);

@@ -13,9 +13,9 @@
 namespace lindqar::test {
 namespace {
 
-using IdentityTest = ToolTest;
+using ToolIdentity = ToolTest;
 
-TEST_F(IdentityTest, WhoamiDescribesTheToolsProcess) {
+TEST_F(ToolIdentity, WhoamiDescribesTheToolsProcess) {
   const long long before = static_cast<long long>(std::time(nullptr));
   const ProcessResult result = Run({"whoami"});
   const long long after = static_cast<long long>(std::time(nullptr));
@@ -32,7 +32,7 @@ TEST_F(IdentityTest, WhoamiDescribesTheToolsProcess) {
   EXPECT_LE(shareId, after);
 }
 
-TEST_F(IdentityTest, TailAndTime) {
+TEST_F(ToolIdentity, TailAndTime) {
   ProcessResult result = Run({"tail"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::string start = std::string("_") + qevGetUserName().GetString() + "_" + qevGetMachineAdress().GetString() + "_";

@@ -10,9 +10,9 @@
 namespace lindqar::test {
 namespace {
 
-using SearchTest = SiteTest;
+using ToolSearch = SiteTest;
 
-TEST_F(SearchTest, Find) {
+TEST_F(ToolSearch, Find) {
   const std::string a = Backslashed(workA()), b = Backslashed(workB());
   WriteFile(root_ / "local.txt", "");
   ScopedCwd cwd(root_.path());
@@ -37,7 +37,7 @@ TEST_F(SearchTest, Find) {
   }
 }
 
-TEST_F(SearchTest, FindNothingIsANegativeAnswer) {
+TEST_F(ToolSearch, FindNothingIsANegativeAnswer) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"find", "nothing.txt"}, {"find", "nothing.txt", "--all"}, {"find", "local.txt"}, {"find", "user.cns", "--dir"}}) {
     SCOPED_TRACE(args[1] + " " + std::to_string(args.size()));
@@ -48,7 +48,7 @@ TEST_F(SearchTest, FindNothingIsANegativeAnswer) {
   }
 }
 
-TEST_F(SearchTest, FetchByMode) {
+TEST_F(ToolSearch, FetchByMode) {
   const std::string shared = Backslashed(workB()) + "\\omra\\shared.tbl";
   const std::string target = root_ / "target";
   MakeDir(target);
@@ -72,7 +72,7 @@ TEST_F(SearchTest, FetchByMode) {
   EXPECT_TRUE(PathExists(workA() + "/shared.tbl"));
 }
 
-TEST_F(SearchTest, FetchRefusedOrMissing) {
+TEST_F(ToolSearch, FetchRefusedOrMissing) {
   // Mode 17 copies only read-only or shared files: a writable user.cns is used in place,
   // and the answer is 0 with the found path still printed.
   ProcessResult result = Run({"fetch", "user.cns", "--mode", "17", "--dir", root_.path()});

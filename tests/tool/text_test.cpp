@@ -12,9 +12,9 @@
 namespace lindqar::test {
 namespace {
 
-using TextTest = ToolTest;
+using ToolText = ToolTest;
 
-TEST_F(TextTest, ResolveAndNative) {
+TEST_F(ToolText, ResolveAndNative) {
   ScopedEnv root("ROOT", std::string("D:\\tools"));
   ScopedEnv unset("LINDQAR_TOOL_UNSET", std::nullopt);
   ProcessResult result = Run({"resolve", "{$ROOT}\\bin", "$ROOT/bin", "%ROOT%\\bin", "{$LINDQAR_TOOL_UNSET}\\x", "%ROOT"});
@@ -34,7 +34,7 @@ TEST_F(TextTest, ResolveAndNative) {
   EXPECT_EQ(Lines(result.out), expected);
 }
 
-TEST_F(TextTest, Sort) {
+TEST_F(ToolText, Sort) {
   struct Case {
     std::vector<std::string> flags;
     std::string input;
@@ -63,7 +63,7 @@ TEST_F(TextTest, Sort) {
   }
 }
 
-TEST_F(TextTest, MatchPrintsMatchesAndFailsOnAnyOther) {
+TEST_F(ToolText, MatchPrintsMatchesAndFailsOnAnyOther) {
   ProcessResult result = Run({"match", "*.txt", "a.txt", ".txt"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "a.txt\n.txt\n");
@@ -75,7 +75,7 @@ TEST_F(TextTest, MatchPrintsMatchesAndFailsOnAnyOther) {
   EXPECT_EQ(result.err, "lindqar: no match: ac\nlindqar: no match: ABC\n");
 }
 
-TEST_F(TextTest, VersionCompare) {
+TEST_F(ToolText, VersionCompare) {
   struct Case {
     const char* first;
     const char* second;

@@ -5,10 +5,10 @@
 
 #include "support/fixtures.h"
 #include "support/process.h"
+#include "support/separators.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -17,14 +17,12 @@
 
 namespace lindqar::test {
 
-// Runs the tool; skips the test where it cannot run (not built, or no child processes).
+// Runs the tool; skips the test where the tool is not built.
 class ToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
 #ifndef LINDQAR_TOOL_PATH
     GTEST_SKIP() << "the lindqar tool is not built in this configuration";
-#else
-    if (!CanRunPrograms()) GTEST_SKIP() << "child processes are started on POSIX systems only";
 #endif
   }
 
@@ -57,12 +55,6 @@ inline std::optional<std::string> ReportValue(const std::string& report, const s
     return start == std::string::npos ? std::string() : line.substr(start);
   }
   return std::nullopt;
-}
-
-// A system path in the library's own form: every separator a backslash.
-inline std::string Backslashed(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
 }
 
 // A small installation in a temporary directory, and the environment that points at it:

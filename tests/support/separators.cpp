@@ -1,0 +1,18 @@
+// The library's spelling of a path and the slashed one: a plain rewrite of each separator.
+#include "support/separators.h"
+
+#include <algorithm>
+
+namespace lindqar::test {
+
+std::string Backslashed(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+}  // namespace lindqar::test
