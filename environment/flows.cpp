@@ -42,8 +42,7 @@ bool IsOneOf(const std::string& release, ReleaseList releases) {
 
 // The plain environment read of the switch variables: unset counts as empty.
 std::string PlainEnv(const char* name) {
-  std::optional<std::string> value = os::environmentVariable(name);
-  return value ? *value : std::string();
+  return os::environmentVariable(name).valueOr(std::string());
 }
 
 bool Remember(FlowAnswer& cache, bool answer) {

@@ -27,7 +27,7 @@ std::string PerUserDataBase() {
   std::string base = qevGetEnv("LOCALAPPDATA");
   if (base.empty()) base = qevGetEnv("APPDATA");
   if (!base.empty()) return base;
-  std::optional<std::string> fallback = os::userDataFallback();
+  const os::Result<std::string> fallback = os::userDataFallback();
   if (!fallback) return std::string();
   CString folder(fallback->c_str());
   qevConvertPath(folder);

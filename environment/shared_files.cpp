@@ -52,9 +52,10 @@ class CurrentDirectorySwitch {
   explicit CurrentDirectorySwitch(const char* directory) {
     qevGetCWD(saved_);
     // A directory that cannot be entered is ignored: the search runs where we are.
-    os::setCurrentDirectory(directory);
+    static_cast<void>(os::setCurrentDirectory(directory));
   }
-  ~CurrentDirectorySwitch() { os::setCurrentDirectory(saved_.str()); }
+  // Nothing is left to try when the saved directory cannot be entered again.
+  ~CurrentDirectorySwitch() { static_cast<void>(os::setCurrentDirectory(saved_.str())); }
   CurrentDirectorySwitch(const CurrentDirectorySwitch&) = delete;
   CurrentDirectorySwitch& operator=(const CurrentDirectorySwitch&) = delete;
 

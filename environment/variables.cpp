@@ -20,8 +20,7 @@ CString Cached(CString& cache, const char* variable) {
 std::string qevGetEnv(const char* name) {
   if (name == nullptr || *name == '\0') return std::string();
   // The system's own copy of the value; unset and unreadable both come back as nothing.
-  std::optional<std::string> value = os::environmentVariable(name);
-  return value ? *value : std::string();
+  return os::environmentVariable(name).valueOr(std::string());
 }
 
 std::string qevGetEnv(const std::string& name) { return qevGetEnv(name.c_str()); }

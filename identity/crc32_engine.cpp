@@ -55,11 +55,10 @@ std::size_t headerEnd(const unsigned char* block, std::size_t size) {
 bool readFull(os::FileHandle file, unsigned char* buffer, std::size_t size, std::size_t& got) {
   got = 0;
   while (got < size) {
-    std::size_t n = 0;
-    long error = 0;
-    if (!os::readFile(file, buffer + got, size - got, n, error)) return false;
-    if (n == 0) break;
-    got += n;
+    const os::Result<std::size_t> n = os::readFile(file, buffer + got, size - got);
+    if (!n) return false;
+    if (*n == 0) break;
+    got += *n;
   }
   return true;
 }
@@ -83,11 +82,10 @@ bool checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
   if (!ok || got < kHeaderBlock) return ok;
 
   for (;;) {
-    std::size_t n = 0;
-    long error = 0;
-    if (!os::readFile(file, buffer, kFileBlock, n, error)) return false;
-    if (n == 0) return true;
-    crc = internal::crc32Update(crc, buffer, n);
+    const os::Result<std::size_t> n = os::readFile(file, buffer, kFileBlock);
+    if (!n) return false;
+    if (*n == 0) return true;
+    crc = internal::crc32Update(crc, buffer, *n);
     crc32 = crc;
   }
 }
@@ -178,29 +176,27 @@ unsigned long CCrc32Dynamic::StringCrc32(const char* text, unsigned long& crc32)
 
 unsigned long CCrc32Dynamic::FileCrc32Win32(const char* fileName, unsigned long& crc32) const {
   if (m_table == nullptr) return kCrcDataError;
-  long error = 0;
-  const os::FileHandle file =
-      os::openFile(fileName != nullptr ? fileName : "", os::Access::Read, os::Creation::OpenExisting, error);
-  if (file == os::kInvalidFile) return error != 0 ? static_cast<unsigned long>(error) : kCrcDataError;
+  const os::Result<os::FileHandle> file =
+      os::openFile(fileName != nullptr ? fileName : "", os::Access::Read, os::Creation::OpenExisting);
+  if (!file) return file.error() != 0 ? static_cast<unsigned long>(file.error()) : kCrcDataError;
   unsigned long result = 0;
   try {
     // A failed read is a failure, not a checksum of part of the file: it answers the
     // data-error code, so that no caller takes the partial value for the file's.
-    if (!checksumOpenFile(file, crc32)) result = kCrcDataError;
+    if (!checksumOpenFile(*file, crc32)) result = kCrcDataError;
   } catch (...) {
     // Exhausted memory for the buffer is the one failure that can be raised here.
     result = kCrcDataError;
   }
-  long closeError = 0;
-  os::closeFile(file, closeError);
+  // The file was only read: a failed close loses nothing, and the result stands.
+  static_cast<void>(os::closeFile(*file));
   return result;
 }
 
 bool CCrc32Dynamic::GetFileSizeQW(void* const hFile, long long& size) {
   size = 0;
   try {
-    long error = 0;
-    const auto bytes = os::fileSize(reinterpret_cast<os::FileHandle>(hFile), error);
+    const os::Result<std::uint64_t> bytes = os::fileSize(reinterpret_cast<os::FileHandle>(hFile));
     if (!bytes) return false;
     size = static_cast<long long>(*bytes);
     return true;

@@ -24,11 +24,11 @@ constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 // Local calendar fields of a 32-bit time; nullopt when the conversion rejects it or gives
 // fields that no text form can hold.
 std::optional<os::CalendarTime> localFields(std::int32_t time) {
-  const auto fields = os::localTime32(time);
+  const os::Result<os::CalendarTime> fields = os::localTime32(time);
   if (!fields || fields->weekday < 0 || fields->weekday > 6 || fields->month < 0 || fields->month > 11) {
     return std::nullopt;
   }
-  return fields;
+  return *fields;
 }
 
 // "Wed Mar 07 10:04:09 2012" (24 characters, no line feed): the run-time's asctime form
@@ -67,8 +67,8 @@ CString qevTimeToStr(long time) {
 void qevGenerateUniqueFileNameTail(CString& out) {
   // The tail is part of a file name: the names go in with every character that a file
   // name cannot hold made "_", so that no name can make the tail a path.
-  const std::string user = internal::FileNamePart(os::userName().value_or("Unknown_User"));
-  const std::string host = internal::FileNamePart(os::computerName().value_or("Unknown_Host"));
+  const std::string user = internal::FileNamePart(os::userName().valueOr("Unknown_User"));
+  const std::string host = internal::FileNamePart(os::computerName().valueOr("Unknown_Host"));
   const auto fields = localFields(os::currentTime32());
   if (!fields) {
     out.Format("_%s_%s", user.c_str(), host.c_str());

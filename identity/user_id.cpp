@@ -47,12 +47,12 @@ void CDoredudUserId::SetUserId(const char* userId) { m_UserId = userId; }
 void CDoredudUserId::SetHostName(const char* hostName) { m_HostName = hostName; }
 
 CString qevGetUserName() {
-  const auto name = os::userName();
+  const os::Result<std::string> name = os::userName();
   return name ? CString(name->c_str()) : CString(kUnknown);
 }
 
 CString qevGetMachineAdress() {
-  const auto name = os::computerName();
+  const os::Result<std::string> name = os::computerName();
   return name ? CString(name->c_str()) : CString(kUnknown);
 }
 

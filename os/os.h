@@ -3,22 +3,41 @@
 // Everything above this header is portable C++. Each backend (os/posix.cpp, os/win32.cpp)
 // implements these functions with its system's own services; no other file includes a
 // system header. The interface speaks plain C++ and keeps the Windows meanings that the
-// library's callers rely on (attribute bits, error number 17 for "exists", 32-bit time).
+// library's callers rely on (attribute bits, file-exception causes, 32-bit time).
 //
-// Path texts are passed exactly as the library holds them (backslashes and all). The POSIX
-// backend turns every backslash into a slash before it hands a path to the system; the
-// Windows backend passes it unchanged.
+// Failures. Every call that can fail returns an os::Result<T> (os/result.h), or an
+// os::Status when it has no value to give, carrying the system's error code on failure:
+//
+//   const os::Result<std::uint32_t> attributes = os::fileAttributes("C:\\data");
+//   if (attributes && (*attributes & os::kAttrDirectory) != 0) { ... }
+//
+// The calls that cannot fail (nativePath, setErrorMode, processId, currentTime32) return
+// their value as it is. Names: functions and members lowerCamelCase, types and
+// enumerators UpperCamelCase, constants kUpperCamelCase.
+//
+// Path texts are passed exactly as the library holds them (backslashes and all); nativePath
+// says what each backend hands to the system.
 #ifndef LINDQAR_OS_OS_H
 #define LINDQAR_OS_OS_H
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "os/result.h"
+
 namespace lindqar::os {
+
+// ---------------------------------------------------------------------------------------
+// Path hand-over
+// ---------------------------------------------------------------------------------------
+
+// The path text as this system's services take it: the POSIX backend turns every
+// backslash into a slash; Windows takes the text as it stands. Every call below that takes
+// a path hands it to the system in this form.
+std::string nativePath(const std::string& path);
 
 // ---------------------------------------------------------------------------------------
 // Entries: attributes, directory search, directories, removal
@@ -34,52 +53,50 @@ inline constexpr std::uint32_t kAttrArchive = 0x20;
 inline constexpr std::uint32_t kAttrDevice = 0x40;
 inline constexpr std::uint32_t kAttrNormal = 0x80;
 
-// Attributes of the entry at `path`; nullopt when it cannot be queried (missing, bad path).
-std::optional<std::uint32_t> fileAttributes(const std::string& path);
+// Attributes of the entry at `path`; fails when it cannot be queried (missing, bad path).
+Result<std::uint32_t> fileAttributes(const std::string& path);
 
 struct FileStatus {
   std::uint32_t attributes = 0;
-  std::uint64_t size = 0;
+  std::uint64_t size = 0;  // 0 for a directory
 };
-// Attributes and size of the entry at `path`; nullopt when it cannot be queried.
-std::optional<FileStatus> fileStatus(const std::string& path);
+// Attributes and size of the entry at `path`; fails when it cannot be queried.
+Result<FileStatus> fileStatus(const std::string& path);
 
 struct DirEntry {
   std::string name;  // bare name, without the directory of the pattern
   std::uint32_t attributes = 0;
 };
 // Entries matching `pattern` (wildcards "*" and "?" in the last component), in the order
-// the system yields them; "." and ".." are listed as Windows lists them. Empty when
-// nothing matches or the search fails.
-std::vector<DirEntry> findFiles(const std::string& pattern);
+// the system yields them; "." and ".." are listed as Windows lists them. A pattern that
+// matches nothing gives an empty list; a directory that cannot be searched (missing,
+// unreadable) fails.
+Result<std::vector<DirEntry>> findFiles(const std::string& pattern);
 
-// Error number of the run-time's make-directory when the path exists.
-inline constexpr int kErrorExists = 17;
-// 0 on success, else the run-time's error number (kErrorExists when the path exists).
-int makeDirectory(const std::string& path);
+// How makeDirectory succeeded: an entry of that name that is already there (a directory
+// or a file) is not a failure but this answer, as the run-time's EEXIST (17) tells it.
+enum class MadeDirectory { Created, AlreadyThere };
+// Makes one directory; its parent must exist.
+Result<MadeDirectory> makeDirectory(const std::string& path);
 
-// Removes a file. A read-only file is refused, as Windows refuses it. On failure returns
-// false and sets `error` to the system's error code.
-bool removeFile(const std::string& path, long& error);
+// Removes a file. A read-only file and a directory are refused, as Windows refuses them.
+Status removeFile(const std::string& path);
 
 // Sets the process's error mode (1 suppresses system error dialogs, 0 is the default) and
 // returns the previous one. POSIX has no such dialogs: accepted and ignored.
 int setErrorMode(int mode);
 
-// The path text as this system's services take it: the POSIX backend turns every
-// backslash into a slash; Windows takes the text as it stands.
-std::string nativePath(const std::string& path);
-
-// The process's current directory; nullopt when it cannot be read.
-std::optional<std::string> currentDirectory();
-bool setCurrentDirectory(const std::string& path);
+// The process's current directory.
+Result<std::string> currentDirectory();
+// Makes `path` the current directory; an empty path fails.
+Status setCurrentDirectory(const std::string& path);
 
 // ---------------------------------------------------------------------------------------
 // Open files
 // ---------------------------------------------------------------------------------------
 
+// A handle of an open file (a descriptor on POSIX, a HANDLE on Windows).
 using FileHandle = std::intptr_t;
-inline constexpr FileHandle kInvalidFile = -1;
 
 enum class Access { Read, Write, ReadWrite };
 enum class Creation {
@@ -89,47 +106,70 @@ enum class Creation {
   CreateNew,     // create; fail when an entry of that name exists
 };
 
-// kInvalidFile on failure, with `error` set to the system's error code.
-FileHandle openFile(const std::string& path, Access access, Creation creation, long& error);
-// Reads up to `size` bytes; `got` receives the count (0 at end of file).
-bool readFile(FileHandle file, void* buffer, std::size_t size, std::size_t& got, long& error);
+// Opens a file; a directory is refused, as Windows refuses it.
+Result<FileHandle> openFile(const std::string& path, Access access, Creation creation);
+// Reads up to `size` bytes: the count read, 0 at end of file.
+Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size);
 // Writes all `size` bytes or fails.
-bool writeFile(FileHandle file, const void* buffer, std::size_t size, long& error);
-std::optional<std::uint64_t> fileSize(FileHandle file, long& error);
-bool closeFile(FileHandle file, long& error);
+Status writeFile(FileHandle file, const void* buffer, std::size_t size);
+Result<std::uint64_t> fileSize(FileHandle file);
+// Closes the handle; it is closed even when the call reports a failure.
+Status closeFile(FileHandle file);
 
-// The file-exception cause (CFileException::m_cause) for an error code of this backend.
-int fileExceptionCause(long error);
+// The causes of a failed file operation, numbered as the platform's file exception
+// (CFileException) numbers them; platform/exceptions.cpp checks that they agree.
+enum class FileCause : int {
+  None = 0,
+  Generic = 1,
+  FileNotFound = 2,
+  BadPath = 3,
+  TooManyOpenFiles = 4,
+  AccessDenied = 5,
+  InvalidFile = 6,
+  RemoveCurrentDir = 7,
+  DirectoryFull = 8,
+  BadSeek = 9,
+  HardIO = 10,
+  SharingViolation = 11,
+  LockViolation = 12,
+  DiskFull = 13,
+  EndOfFile = 14,
+};
+// The cause of a failure with this backend's error code; Generic for a code it does not know.
+FileCause fileCauseOf(long code);
 
 // ---------------------------------------------------------------------------------------
 // Who, where, when
 // ---------------------------------------------------------------------------------------
 
-// The logon name of the user the process runs as; nullopt when it cannot be had.
-std::optional<std::string> userName();
-// The computer name; nullopt on failure or when it has more than 15 characters.
-std::optional<std::string> computerName();
+// The logon name of the user the process runs as; fails when it cannot be had.
+Result<std::string> userName();
+// The computer name; fails when there is none or it has more than kComputerNameMax
+// characters.
+Result<std::string> computerName();
 // The longest computer name Windows holds (its buffer of 16 bytes less the terminator).
 inline constexpr std::size_t kComputerNameMax = 15;
-// The computer name a network host name gives: the name up to its first dot; nullopt when
-// that is empty or longer than kComputerNameMax ("build-server-eu-west.example" fails).
-// The POSIX backend applies it to the system's host name.
-inline std::optional<std::string> computerNameOfHost(std::string hostName) {
+// The computer name a network host name gives: the name up to its first dot; empty when
+// that is empty or longer than kComputerNameMax ("build-server-eu-west.example" gives "").
+// A text rule, not a call into the system; the POSIX backend applies it to the host name.
+inline std::string computerNameOfHost(std::string hostName) {
   const std::size_t dot = hostName.find('.');
   if (dot != std::string::npos) hostName.erase(dot);
-  if (hostName.empty() || hostName.size() > kComputerNameMax) return std::nullopt;
+  if (hostName.size() > kComputerNameMax) hostName.clear();
   return hostName;
 }
-// The value of an environment variable; nullopt when it is unset or cannot be read.
-std::optional<std::string> environmentVariable(const char* name);
+// The value of an environment variable, exactly as stored; fails when it is unset, when
+// the name is null or empty, and when it cannot be read. A value set to "" succeeds on
+// POSIX; Windows keeps no empty values, so there it reads as unset.
+Result<std::string> environmentVariable(const char* name);
 // The per-user data folder to fall back on when neither "LOCALAPPDATA" nor "APPDATA" is
 // set. POSIX follows the XDG base-directory rules: "XDG_DATA_HOME" when it is an absolute
-// path, else "$HOME/.local/share" (nullopt without a HOME). Windows has no fallback: nullopt.
-std::optional<std::string> userDataFallback();
+// path, else "$HOME/.local/share" (fails without a HOME). Windows has no fallback: fails.
+Result<std::string> userDataFallback();
 // The process number.
 long processId();
-// The running program's file name without directory or ".exe"; empty when unknown.
-std::string executableName();
+// The running program's file name without directory or ".exe".
+Result<std::string> executableName();
 
 // Seconds since 1970-01-01 00:00:00 UTC, as a signed 32-bit value; -1 past 2038-01-19 03:14:07.
 std::int32_t currentTime32();
@@ -160,9 +200,9 @@ inline CalendarTime calendarTimeOf(const std::tm& fields) {
   out.isDst = fields.tm_isdst;
   return out;
 }
-// Local time of a 32-bit time value by the system's rules; nullopt when it is rejected
+// Local time of a 32-bit time value by the system's rules; fails when it is rejected
 // (negative values included, as the Windows run-time rejects them).
-std::optional<CalendarTime> localTime32(std::int32_t time);
+Result<CalendarTime> localTime32(std::int32_t time);
 
 }  // namespace lindqar::os
 

@@ -11,7 +11,8 @@
 //     every name, and "." and ".." are listed, as Windows lists them;
 //   - a read-only file is not removed, as on Windows;
 //   - the computer name is the host name up to its first dot, and fails past 15 characters;
-//   - the error mode is accepted and ignored (there are no system dialogs).
+//   - the error mode is accepted and ignored (there are no system dialogs);
+//   - a failure is reported as Error{errno} (os/result.h).
 #include "os/os.h"
 
 #include <atomic>
@@ -31,15 +32,7 @@
 namespace lindqar::os {
 namespace {
 
-std::string NativePath(const std::string& path) {
-  std::string out(path);
-  for (char& c : out) {
-    if (c == '\\') c = '/';
-  }
-  return out;
-}
-
-std::uint32_t AttributesOf(const struct stat& st, const std::string& baseName) {
+std::uint32_t attributesOf(const struct stat& st, const std::string& baseName) {
   std::uint32_t attributes = 0;
   if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
   if ((st.st_mode & S_IWUSR) == 0) attributes |= kAttrReadOnly;
@@ -51,7 +44,7 @@ std::uint32_t AttributesOf(const struct stat& st, const std::string& baseName) {
 }
 
 // The last component of a native path, trailing slashes ignored.
-std::string BaseName(const std::string& native) {
+std::string baseName(const std::string& native) {
   std::size_t end = native.find_last_not_of('/');
   if (end == std::string::npos) return std::string();
   std::size_t start = native.rfind('/', end);
@@ -63,7 +56,7 @@ std::string BaseName(const std::string& native) {
 // for one character; every other character, "[" included, stands for itself (fnmatch would
 // read brackets as character classes, which Windows does not). Case-sensitive, as the file
 // system is. One backtrack point, the last "*" seen, keeps the time at O(pattern * name).
-bool MatchesWildcard(const std::string& pattern, const std::string& name) {
+bool matchesWildcard(const std::string& pattern, const std::string& name) {
   std::size_t p = 0, n = 0;
   std::size_t starP = std::string::npos, starN = 0;
   while (n < name.size()) {
@@ -84,32 +77,47 @@ bool MatchesWildcard(const std::string& pattern, const std::string& name) {
   return p == pattern.size();
 }
 
-bool StatPath(const std::string& native, struct stat& st) {
-  return !native.empty() && ::stat(native.c_str(), &st) == 0;
+// errno of the call that just failed.
+Error lastError() { return Error{errno}; }
+
+// The status of the entry at a native path; an empty path is no entry.
+Result<struct stat> statOf(const std::string& native) {
+  if (native.empty()) return Error{ENOENT};
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return lastError();
+  return st;
 }
 
 }  // namespace
 
-std::optional<std::uint32_t> fileAttributes(const std::string& path) {
-  const std::string native = NativePath(path);
-  struct stat st;
-  if (!StatPath(native, st)) return std::nullopt;
-  return AttributesOf(st, BaseName(native));
+std::string nativePath(const std::string& path) {
+  std::string out(path);
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
 }
 
-std::optional<FileStatus> fileStatus(const std::string& path) {
-  const std::string native = NativePath(path);
-  struct stat st;
-  if (!StatPath(native, st)) return std::nullopt;
+Result<std::uint32_t> fileAttributes(const std::string& path) {
+  const std::string native = nativePath(path);
+  const Result<struct stat> st = statOf(native);
+  if (!st) return Error{st.error()};
+  return attributesOf(*st, baseName(native));
+}
+
+Result<FileStatus> fileStatus(const std::string& path) {
+  const std::string native = nativePath(path);
+  const Result<struct stat> st = statOf(native);
+  if (!st) return Error{st.error()};
   FileStatus status;
-  status.attributes = AttributesOf(st, BaseName(native));
-  status.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status.attributes = attributesOf(*st, baseName(native));
+  status.size = S_ISREG(st->st_mode) ? static_cast<std::uint64_t>(st->st_size) : 0;
   return status;
 }
 
-std::vector<DirEntry> findFiles(const std::string& pattern) {
+Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
   std::vector<DirEntry> entries;
-  const std::string native = NativePath(pattern);
+  const std::string native = nativePath(pattern);
   const std::size_t slash = native.rfind('/');
   std::string directory = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
   std::string wildcard = slash == std::string::npos ? native : native.substr(slash + 1);
@@ -118,43 +126,41 @@ std::vector<DirEntry> findFiles(const std::string& pattern) {
   if (wildcard == "*.*") wildcard = "*";
 
   DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return entries;
+  if (dir == nullptr) return lastError();
   const std::string prefix = slash == std::string::npos ? std::string() : directory;
-  while (const struct dirent* entry = ::readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
     const std::string name = entry->d_name;
-    if (!MatchesWildcard(wildcard, name)) continue;
+    if (!matchesWildcard(wildcard, name)) continue;
     struct stat st;
     const std::string full = prefix + name;
+    // An entry that vanished between the listing and the query is not listed.
     if (::stat(full.c_str(), &st) != 0 && ::lstat(full.c_str(), &st) != 0) continue;
-    entries.push_back(DirEntry{name, AttributesOf(st, name)});
+    entries.push_back(DirEntry{name, attributesOf(st, name)});
   }
+  const int readError = errno;
   ::closedir(dir);
+  if (readError != 0) return Error{readError};
   return entries;
 }
 
-int makeDirectory(const std::string& path) {
-  const std::string native = NativePath(path);
-  if (::mkdir(native.c_str(), 0777) == 0) return 0;
-  return errno == EEXIST ? kErrorExists : (errno != 0 ? errno : EINVAL);
+Result<MadeDirectory> makeDirectory(const std::string& path) {
+  const std::string native = nativePath(path);
+  if (::mkdir(native.c_str(), 0777) == 0) return MadeDirectory::Created;
+  if (errno == EEXIST) return MadeDirectory::AlreadyThere;
+  return lastError();
 }
 
-bool removeFile(const std::string& path, long& error) {
-  const std::string native = NativePath(path);
+Status removeFile(const std::string& path) {
+  const std::string native = nativePath(path);
   struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) {
-    error = errno;
-    return false;
-  }
+  if (::lstat(native.c_str(), &st) != 0) return lastError();
   // Windows refuses to delete a read-only file and a directory; so do we.
-  if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0)) {
-    error = EACCES;
-    return false;
-  }
-  if (::unlink(native.c_str()) != 0) {
-    error = errno;
-    return false;
-  }
-  return true;
+  if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0)) return Error{EACCES};
+  if (::unlink(native.c_str()) != 0) return lastError();
+  return Status();
 }
 
 int setErrorMode(int mode) {
@@ -164,26 +170,26 @@ int setErrorMode(int mode) {
   return current.exchange(mode);
 }
 
-std::string nativePath(const std::string& path) { return NativePath(path); }
-
-std::optional<std::string> currentDirectory() {
+Result<std::string> currentDirectory() {
   std::string buffer(256, '\0');
   for (;;) {
     if (::getcwd(&buffer[0], buffer.size()) != nullptr) {
       buffer.resize(std::strlen(buffer.c_str()));
       return buffer;
     }
-    if (errno != ERANGE) return std::nullopt;
+    if (errno != ERANGE) return lastError();
     buffer.resize(buffer.size() * 2);
   }
 }
 
-bool setCurrentDirectory(const std::string& path) {
-  const std::string native = NativePath(path);
-  return !native.empty() && ::chdir(native.c_str()) == 0;
+Status setCurrentDirectory(const std::string& path) {
+  const std::string native = nativePath(path);
+  if (native.empty()) return Error{ENOENT};
+  if (::chdir(native.c_str()) != 0) return lastError();
+  return Status();
 }
 
-FileHandle openFile(const std::string& path, Access access, Creation creation, long& error) {
+Result<FileHandle> openFile(const std::string& path, Access access, Creation creation) {
   int flags = O_CLOEXEC;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
@@ -196,144 +202,124 @@ FileHandle openFile(const std::string& path, Access access, Creation creation, l
     case Creation::OpenAlways: flags |= O_CREAT; break;
     case Creation::CreateNew: flags |= O_CREAT | O_EXCL; break;
   }
-  const std::string native = NativePath(path);
-  if (native.empty()) {
-    error = ENOENT;
-    return kInvalidFile;
-  }
+  const std::string native = nativePath(path);
+  if (native.empty()) return Error{ENOENT};
   int fd;
   do {
     fd = ::open(native.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    error = errno;
-    return kInvalidFile;
-  }
+  if (fd < 0) return lastError();
   // Windows cannot open a directory as a file; neither can we.
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    error = EISDIR;
-    return kInvalidFile;
+    return Error{EISDIR};
   }
   return static_cast<FileHandle>(fd);
 }
 
-bool readFile(FileHandle file, void* buffer, std::size_t size, std::size_t& got, long& error) {
-  got = 0;
+Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(static_cast<int>(file), buffer, size);
-    if (n >= 0) {
-      got = static_cast<std::size_t>(n);
-      return true;
-    }
-    if (errno != EINTR) {
-      error = errno;
-      return false;
-    }
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return lastError();
   }
 }
 
-bool writeFile(FileHandle file, const void* buffer, std::size_t size, long& error) {
+Status writeFile(FileHandle file, const void* buffer, std::size_t size) {
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
     const ssize_t n = ::write(static_cast<int>(file), data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
-      return false;
+      return lastError();
     }
-    if (n == 0) {
-      error = ENOSPC;
-      return false;
-    }
+    // Nothing written and no error: the medium takes no more.
+    if (n == 0) return Error{ENOSPC};
     data += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return Status();
 }
 
-std::optional<std::uint64_t> fileSize(FileHandle file, long& error) {
+Result<std::uint64_t> fileSize(FileHandle file) {
   struct stat st;
-  if (::fstat(static_cast<int>(file), &st) != 0) {
-    error = errno;
-    return std::nullopt;
-  }
+  if (::fstat(static_cast<int>(file), &st) != 0) return lastError();
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-bool closeFile(FileHandle file, long& error) {
-  if (::close(static_cast<int>(file)) != 0 && errno != EINTR) {
-    error = errno;
-    return false;
-  }
-  return true;
+Status closeFile(FileHandle file) {
+  // After EINTR the descriptor is closed on Linux: retrying could close another file.
+  if (::close(static_cast<int>(file)) != 0 && errno != EINTR) return lastError();
+  return Status();
 }
 
-int fileExceptionCause(long error) {
-  // The causes of the platform's file exception (CFileException).
-  switch (error) {
-    case ENOENT: return 2;                                 // fileNotFound
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;  // badPath
-    case EMFILE: case ENFILE: return 4;                   // tooManyOpenFiles
-    case EACCES: case EPERM: case EROFS: case EISDIR: case EEXIST: return 5;  // accessDenied
-    case EBADF: return 6;                                  // invalidFile
-    case EBUSY: return 11;                                 // sharingViolation
-    case ENOLCK: return 12;                                // lockViolation
-    case ESPIPE: return 9;                                 // badSeek
-    case EIO: return 10;                                   // hardIO
-    case ENOSPC: case EFBIG: case EDQUOT: return 13;       // diskFull
-    default: return 1;                                     // genericException
+FileCause fileCauseOf(long code) {
+  switch (code) {
+    case ENOENT: return FileCause::FileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return FileCause::BadPath;
+    case EMFILE: case ENFILE: return FileCause::TooManyOpenFiles;
+    case EACCES: case EPERM: case EROFS: case EISDIR: case EEXIST: return FileCause::AccessDenied;
+    case EBADF: return FileCause::InvalidFile;
+    case EBUSY: return FileCause::SharingViolation;
+    case ENOLCK: return FileCause::LockViolation;
+    case ESPIPE: return FileCause::BadSeek;
+    case EIO: return FileCause::HardIO;
+    case ENOSPC: case EFBIG: case EDQUOT: return FileCause::DiskFull;
+    default: return FileCause::Generic;
   }
 }
 
-std::optional<std::string> userName() {
+Result<std::string> userName() {
   long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
   std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
   struct passwd pwd;
   struct passwd* result = nullptr;
-  if (::getpwuid_r(::geteuid(), &pwd, &buffer[0], buffer.size(), &result) == 0 && result != nullptr &&
-      result->pw_name != nullptr && result->pw_name[0] != '\0') {
+  const int lookup = ::getpwuid_r(::geteuid(), &pwd, &buffer[0], buffer.size(), &result);
+  if (lookup == 0 && result != nullptr && result->pw_name != nullptr && result->pw_name[0] != '\0') {
     return std::string(result->pw_name);
   }
   for (const char* name : {"LOGNAME", "USER"}) {
     const char* value = std::getenv(name);
     if (value != nullptr && *value != '\0') return std::string(value);
   }
-  return std::nullopt;
+  // No account entry and no name in the environment.
+  return Error{lookup != 0 ? lookup : ENOENT};
 }
 
-std::optional<std::string> computerName() {
+Result<std::string> computerName() {
   char buffer[256] = {};
-  if (::gethostname(buffer, sizeof buffer - 1) != 0) return std::nullopt;
-  return computerNameOfHost(buffer);
+  if (::gethostname(buffer, sizeof buffer - 1) != 0) return lastError();
+  std::string name = computerNameOfHost(buffer);
+  if (name.empty()) return Error{ENAMETOOLONG};  // nothing before the first dot, or too long
+  return name;
 }
 
-std::optional<std::string> environmentVariable(const char* name) {
-  if (name == nullptr || *name == '\0') return std::nullopt;
+Result<std::string> environmentVariable(const char* name) {
+  if (name == nullptr || *name == '\0') return Error{EINVAL};
   const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
+  if (value == nullptr) return Error{ENOENT};
   return std::string(value);
 }
 
-std::optional<std::string> userDataFallback() {
+Result<std::string> userDataFallback() {
   // "XDG_DATA_HOME" first; an empty or relative value is invalid by the XDG rules and ignored.
-  std::optional<std::string> data = environmentVariable("XDG_DATA_HOME");
-  if (data && !data->empty() && (*data)[0] == '/') return data;
+  const Result<std::string> data = environmentVariable("XDG_DATA_HOME");
+  if (data && !data->empty() && (*data)[0] == '/') return *data;
   // Then the XDG default under "HOME"; no home, no folder.
-  std::optional<std::string> home = environmentVariable("HOME");
-  if (!home || home->empty()) return std::nullopt;
-  return *home + "/.local/share";
+  const std::string home = environmentVariable("HOME").valueOr(std::string());
+  if (home.empty()) return Error{ENOENT};
+  return home + "/.local/share";
 }
 
 long processId() { return static_cast<long>(::getpid()); }
 
-std::string executableName() {
+Result<std::string> executableName() {
   char buffer[PATH_MAX + 1] = {};
   const ssize_t n = ::readlink("/proc/self/exe", buffer, PATH_MAX);
-  if (n <= 0) return std::string();
-  std::string name = BaseName(std::string(buffer, static_cast<std::size_t>(n)));
-  return name;
+  if (n < 0) return lastError();
+  if (n == 0) return Error{ENOENT};
+  return baseName(std::string(buffer, static_cast<std::size_t>(n)));
 }
 
 std::int32_t currentTime32() {
@@ -344,13 +330,13 @@ std::int32_t currentTime32() {
   return static_cast<std::int32_t>(now);
 }
 
-std::optional<CalendarTime> localTime32(std::int32_t time) {
-  if (time < 0) return std::nullopt;
+Result<CalendarTime> localTime32(std::int32_t time) {
+  if (time < 0) return Error{EINVAL};
   const std::time_t t = static_cast<std::time_t>(time);
   // localtime_r need not look at TZ again; tzset makes a changed TZ count, as on Windows.
   ::tzset();
   struct tm fields;
-  if (::localtime_r(&t, &fields) == nullptr) return std::nullopt;
+  if (::localtime_r(&t, &fields) == nullptr) return lastError();
   return calendarTimeOf(fields);
 }
 

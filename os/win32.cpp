@@ -7,8 +7,8 @@
 //     file system's case-insensitive matching are Windows's business;
 //   - attribute bits are the ones GetFileAttributesA reports (a read-only file is refused
 //     by DeleteFileA itself);
-//   - error codes are GetLastError's, and fileExceptionCause maps them to the causes of
-//     CFileException;
+//   - a failure is reported as Error{code} (os/result.h) with GetLastError's code (the
+//     run-time's _doserrno for _mkdir), and fileCauseOf maps the codes to FileCause;
 //   - the computer name is GetComputerNameA's, in a 16-byte buffer: a longer name fails.
 #include "os/os.h"
 
@@ -23,24 +23,28 @@
 namespace lindqar::os {
 namespace {
 
-HANDLE HandleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+// GetLastError's code of the call that just failed.
+Error lastError() { return Error{static_cast<long>(::GetLastError())}; }
 
 // The largest count one ReadFile or WriteFile call takes.
 constexpr std::size_t kMaxTransfer = 0x7FFFF000;
 
 }  // namespace
 
-std::optional<std::uint32_t> fileAttributes(const std::string& path) {
+std::string nativePath(const std::string& path) { return path; }
+
+Result<std::uint32_t> fileAttributes(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   return static_cast<std::uint32_t>(attributes);
 }
 
-std::optional<FileStatus> fileStatus(const std::string& path) {
+Result<FileStatus> fileStatus(const std::string& path) {
+  if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (path.empty() || !::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
-    return std::nullopt;
-  }
+  if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return lastError();
   FileStatus status;
   status.attributes = static_cast<std::uint32_t>(data.dwFileAttributes);
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -49,35 +53,40 @@ std::optional<FileStatus> fileStatus(const std::string& path) {
   return status;
 }
 
-std::vector<DirEntry> findFiles(const std::string& pattern) {
+Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
   std::vector<DirEntry> entries;
   if (pattern.empty()) return entries;
   WIN32_FIND_DATAA data;
   const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  if (search == INVALID_HANDLE_VALUE) {
+    // A pattern that matches nothing in an existing directory is an empty list.
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return entries;
+    return lastError();
+  }
   do {
     entries.push_back(DirEntry{data.cFileName, static_cast<std::uint32_t>(data.dwFileAttributes)});
   } while (::FindNextFileA(search, &data));
+  const DWORD end = ::GetLastError();
   ::FindClose(search);
+  if (end != ERROR_NO_MORE_FILES) return Error{static_cast<long>(end)};
   return entries;
 }
 
-int makeDirectory(const std::string& path) {
-  if (::_mkdir(path.c_str()) == 0) return 0;
-  return errno != 0 ? errno : EINVAL;
+Result<MadeDirectory> makeDirectory(const std::string& path) {
+  if (::_mkdir(path.c_str()) == 0) return MadeDirectory::Created;
+  if (errno == EEXIST) return MadeDirectory::AlreadyThere;
+  // The run-time keeps the system's own code of the failure beside its errno.
+  return Error{static_cast<long>(_doserrno)};
 }
 
-bool removeFile(const std::string& path, long& error) {
-  if (::DeleteFileA(path.c_str())) return true;
-  error = static_cast<long>(::GetLastError());
-  return false;
+Status removeFile(const std::string& path) {
+  if (!::DeleteFileA(path.c_str())) return lastError();
+  return Status();
 }
 
 int setErrorMode(int mode) { return static_cast<int>(::SetErrorMode(static_cast<UINT>(mode))); }
 
-std::string nativePath(const std::string& path) { return path; }
-
-std::optional<std::string> currentDirectory() {
+Result<std::string> currentDirectory() {
   // The first call gives the size with the terminator; the directory may change (grow)
   // between the two calls, hence the loop.
   DWORD size = ::GetCurrentDirectoryA(0, nullptr);
@@ -91,14 +100,16 @@ std::optional<std::string> currentDirectory() {
     }
     size = length;
   }
-  return std::nullopt;
+  return lastError();
 }
 
-bool setCurrentDirectory(const std::string& path) {
-  return !path.empty() && ::SetCurrentDirectoryA(path.c_str()) != 0;
+Status setCurrentDirectory(const std::string& path) {
+  if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
+  if (!::SetCurrentDirectoryA(path.c_str())) return lastError();
+  return Status();
 }
 
-FileHandle openFile(const std::string& path, Access access, Creation creation, long& error) {
+Result<FileHandle> openFile(const std::string& path, Access access, Creation creation) {
   DWORD desired = 0;
   switch (access) {
     case Access::Read: desired = GENERIC_READ; break;
@@ -116,65 +127,45 @@ FileHandle openFile(const std::string& path, Access access, Creation creation, l
   // sharing mode.
   const HANDLE file = ::CreateFileA(path.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = static_cast<long>(::GetLastError());
-    return kInvalidFile;
-  }
+  if (file == INVALID_HANDLE_VALUE) return lastError();
   return reinterpret_cast<FileHandle>(file);
 }
 
-bool readFile(FileHandle file, void* buffer, std::size_t size, std::size_t& got, long& error) {
-  got = 0;
+Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size) {
   DWORD read = 0;
   const DWORD count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
-  if (!::ReadFile(HandleOf(file), buffer, count, &read, nullptr)) {
-    error = static_cast<long>(::GetLastError());
-    return false;
-  }
-  got = read;
-  return true;
+  if (!::ReadFile(handleOf(file), buffer, count, &read, nullptr)) return lastError();
+  return static_cast<std::size_t>(read);
 }
 
-bool writeFile(FileHandle file, const void* buffer, std::size_t size, long& error) {
+Status writeFile(FileHandle file, const void* buffer, std::size_t size) {
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
     DWORD written = 0;
     const DWORD count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
-    if (!::WriteFile(HandleOf(file), data, count, &written, nullptr)) {
-      error = static_cast<long>(::GetLastError());
-      return false;
-    }
-    if (written == 0) {
-      error = ERROR_DISK_FULL;
-      return false;
-    }
+    if (!::WriteFile(handleOf(file), data, count, &written, nullptr)) return lastError();
+    // Nothing written and no error: the medium takes no more.
+    if (written == 0) return Error{ERROR_DISK_FULL};
     data += written;
     size -= written;
   }
-  return true;
+  return Status();
 }
 
-std::optional<std::uint64_t> fileSize(FileHandle file, long& error) {
+Result<std::uint64_t> fileSize(FileHandle file) {
   LARGE_INTEGER size;
-  if (!::GetFileSizeEx(HandleOf(file), &size)) {
-    error = static_cast<long>(::GetLastError());
-    return std::nullopt;
-  }
+  if (!::GetFileSizeEx(handleOf(file), &size)) return lastError();
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-bool closeFile(FileHandle file, long& error) {
-  if (!::CloseHandle(HandleOf(file))) {
-    error = static_cast<long>(::GetLastError());
-    return false;
-  }
-  return true;
+Status closeFile(FileHandle file) {
+  if (!::CloseHandle(handleOf(file))) return lastError();
+  return Status();
 }
 
-int fileExceptionCause(long error) {
-  // The causes of the platform's file exception (CFileException) for Win32 error codes.
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND: return 2;  // fileNotFound
+FileCause fileCauseOf(long code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND: return FileCause::FileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
@@ -182,70 +173,72 @@ int fileExceptionCause(long error) {
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_DIRECTORY: return 3;  // badPath
+    case ERROR_DIRECTORY: return FileCause::BadPath;
     case ERROR_TOO_MANY_OPEN_FILES:
-    case ERROR_SHARING_BUFFER_EXCEEDED: return 4;  // tooManyOpenFiles
+    case ERROR_SHARING_BUFFER_EXCEEDED: return FileCause::TooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return 5;  // accessDenied
-    case ERROR_INVALID_HANDLE: return 6;  // invalidFile
-    case ERROR_CURRENT_DIRECTORY: return 7;  // removeCurrentDir
-    case ERROR_CANNOT_MAKE: return 8;  // directoryFull
+    case ERROR_ALREADY_EXISTS: return FileCause::AccessDenied;
+    case ERROR_INVALID_HANDLE: return FileCause::InvalidFile;
+    case ERROR_CURRENT_DIRECTORY: return FileCause::RemoveCurrentDir;
+    case ERROR_CANNOT_MAKE: return FileCause::DirectoryFull;
     case ERROR_SEEK:
-    case ERROR_NEGATIVE_SEEK: return 9;  // badSeek
+    case ERROR_NEGATIVE_SEEK: return FileCause::BadSeek;
     case ERROR_NOT_READY:
     case ERROR_CRC:
     case ERROR_SECTOR_NOT_FOUND:
     case ERROR_WRITE_FAULT:
     case ERROR_READ_FAULT:
-    case ERROR_GEN_FAILURE: return 10;  // hardIO
-    case ERROR_SHARING_VIOLATION: return 11;  // sharingViolation
+    case ERROR_GEN_FAILURE: return FileCause::HardIO;
+    case ERROR_SHARING_VIOLATION: return FileCause::SharingViolation;
     case ERROR_LOCK_VIOLATION:
     case ERROR_NOT_LOCKED:
-    case ERROR_LOCK_FAILED: return 12;  // lockViolation
+    case ERROR_LOCK_FAILED: return FileCause::LockViolation;
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL: return 13;  // diskFull
-    case ERROR_HANDLE_EOF: return 14;  // endOfFile
-    default: return 1;  // genericException
+    case ERROR_DISK_FULL: return FileCause::DiskFull;
+    case ERROR_HANDLE_EOF: return FileCause::EndOfFile;
+    default: return FileCause::Generic;
   }
 }
 
-std::optional<std::string> userName() {
+Result<std::string> userName() {
   char buffer[500];
   DWORD size = sizeof buffer;
-  if (!::GetUserNameA(buffer, &size) || buffer[0] == '\0') return std::nullopt;
+  if (!::GetUserNameA(buffer, &size)) return lastError();
+  if (buffer[0] == '\0') return Error{ERROR_NO_SUCH_USER};
   return std::string(buffer);
 }
 
-std::optional<std::string> computerName() {
+Result<std::string> computerName() {
   // 15 characters and the terminator: a longer name does not fit and the call fails.
   char buffer[16];
   DWORD size = sizeof buffer;
-  if (!::GetComputerNameA(buffer, &size) || size == 0) return std::nullopt;
+  if (!::GetComputerNameA(buffer, &size)) return lastError();
+  if (size == 0) return Error{ERROR_INVALID_DATA};
   return std::string(buffer, size);
 }
 
-std::optional<std::string> environmentVariable(const char* name) {
-  if (name == nullptr || *name == '\0') return std::nullopt;
+Result<std::string> environmentVariable(const char* name) {
+  if (name == nullptr || *name == '\0') return Error{ERROR_INVALID_PARAMETER};
   // getenv rather than _dupenv_s: the msvcrt.dll that mingw-w64 programs use has no
   // _dupenv_s on x64. The value is copied at once; the library keeps no pointer into the
   // environment.
   const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
+  if (value == nullptr) return Error{ERROR_ENVVAR_NOT_FOUND};
   return std::string(value);
 }
 
 // Windows always sets LOCALAPPDATA and APPDATA; without them there is nothing to fall back on.
-std::optional<std::string> userDataFallback() { return std::nullopt; }
+Result<std::string> userDataFallback() { return Error{ERROR_ENVVAR_NOT_FOUND}; }
 
 long processId() { return static_cast<long>(::_getpid()); }
 
-std::string executableName() {
+Result<std::string> executableName() {
   std::string buffer(MAX_PATH, '\0');
   for (;;) {
     const DWORD length = ::GetModuleFileNameA(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::string();
+    if (length == 0) return lastError();
     if (length < buffer.size()) {
       buffer.resize(length);
       break;
@@ -268,12 +261,12 @@ std::int32_t currentTime32() {
   return static_cast<std::int32_t>(now);
 }
 
-std::optional<CalendarTime> localTime32(std::int32_t time) {
+Result<CalendarTime> localTime32(std::int32_t time) {
   const __time32_t t = static_cast<__time32_t>(time);
   // The run-time reads TZ only once unless told again; a changed TZ counts from here on.
   ::_tzset();
   struct tm fields;
-  if (::_localtime32_s(&fields, &t) != 0) return std::nullopt;
+  if (::_localtime32_s(&fields, &t) != 0) return Error{ERROR_INVALID_PARAMETER};
   return calendarTimeOf(fields);
 }
 

@@ -13,9 +13,10 @@ constexpr std::uint32_t kNotNormal =
     os::kAttrHidden | os::kAttrSystem | os::kAttrVolume | os::kAttrDirectory | os::kAttrDevice;
 constexpr std::uint32_t kEverything = 0xFFFFFFFF;
 
+// The entries of a search; a directory that cannot be searched lists nothing.
 std::vector<os::DirEntry> Search(const char* pattern) {
   if (pattern == nullptr || *pattern == '\0') return {};
-  return os::findFiles(pattern);
+  return os::findFiles(pattern).valueOr(std::vector<os::DirEntry>());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <lindqar/paths.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,9 +34,8 @@ Probe ProbeOnce(const std::string& path) {
     return os::fileAttributes(path) ? Probe::NameTaken : Probe::NotCreated;
   }
   file.Abort();
-  long ignored = 0;
   // A probe that cannot be deleted stays behind, and the directory counts as read-only.
-  return os::removeFile(path, ignored) ? Probe::Writable : Probe::NotDeleted;
+  return os::removeFile(path) ? Probe::Writable : Probe::NotDeleted;
 }
 
 std::string UniqueProbeName(const std::string& prefix) {
@@ -63,7 +63,7 @@ bool IsWritable(const std::string& directory) {
 // ---- existence and attributes ----------------------------------------------------------
 
 int qevDirectoryExists(const CString& path) {
-  const auto attributes = os::fileAttributes(path.str());
+  const os::Result<std::uint32_t> attributes = os::fileAttributes(path.str());
   return attributes && (*attributes & os::kAttrDirectory) != 0 ? 1 : 0;
 }
 
@@ -93,11 +93,11 @@ int qevIsReadOnlyFileSystem(const CString& directory) {
 int qevCreateDir(const std::string& path) {
   std::string directory = path;
   if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-  const int error = os::makeDirectory(directory);
-  if (error == 0) return 1;
+  const os::Result<os::MadeDirectory> made = os::makeDirectory(directory);
+  if (!made) return 0;
+  if (*made == os::MadeDirectory::Created) return 1;
   // An existing directory is success; an existing file of that name is not.
-  if (error == os::kErrorExists) return qevDirectoryExists(directory.c_str());
-  return 0;
+  return qevDirectoryExists(directory.c_str());
 }
 
 int qevCreatePath(const std::string& path) {
@@ -131,13 +131,13 @@ int qevDeleteFile(const CString& path) {
 // ---- current directory -----------------------------------------------------------------
 
 void qevGetCWD(CString& directory) {
-  const auto current = os::currentDirectory();
+  const os::Result<std::string> current = os::currentDirectory();
   directory = current ? CString(current->data(), static_cast<int>(current->size())) : CString();
 }
 
 void qevGetCWD(char* buffer) {
   if (buffer == nullptr) return;
-  const auto current = os::currentDirectory();
+  const os::Result<std::string> current = os::currentDirectory();
   if (!current || current->size() >= kCwdBufferSize) {
     buffer[0] = '\0';
     return;

@@ -2,6 +2,7 @@
 #include <lindqar/platform.h>
 
 #include <climits>
+#include <cstdint>
 
 #include "os/os.h"
 
@@ -46,17 +47,16 @@ CFile::~CFile() { Abort(); }
 BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
   Abort();
   const char* name = fileName != nullptr ? fileName : "";
-  long osError = 0;
-  const os::FileHandle handle = os::openFile(name, AccessOf(openFlags), CreationOf(openFlags), osError);
-  if (handle == os::kInvalidFile) {
+  const os::Result<os::FileHandle> handle = os::openFile(name, AccessOf(openFlags), CreationOf(openFlags));
+  if (!handle) {
     if (error != nullptr) {
-      error->m_cause = CFileException::OsErrorToException(osError);
-      error->m_lOsError = osError;
+      error->m_cause = CFileException::OsErrorToException(handle.error());
+      error->m_lOsError = handle.error();
       error->m_strFileName = name;
     }
     return FALSE;
   }
-  m_hFile = handle;
+  m_hFile = *handle;
   path_ = name;
   return TRUE;
 }
@@ -64,24 +64,22 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
 UINT CFile::Read(void* buffer, UINT count) {
   if (m_hFile == hFileNull) AfxThrowFileException(CFileException::invalidFile, -1, path_);
   if (count == 0) return 0;
-  std::size_t got = 0;
-  long osError = 0;
-  if (!os::readFile(m_hFile, buffer, count, got, osError)) CFileException::ThrowOsError(osError, path_);
-  return static_cast<UINT>(got);
+  const os::Result<std::size_t> got = os::readFile(m_hFile, buffer, count);
+  if (!got) CFileException::ThrowOsError(got.error(), path_);
+  return static_cast<UINT>(*got);
 }
 
 void CFile::Write(const void* buffer, UINT count) {
   if (m_hFile == hFileNull) AfxThrowFileException(CFileException::invalidFile, -1, path_);
   if (count == 0) return;
-  long osError = 0;
-  if (!os::writeFile(m_hFile, buffer, count, osError)) CFileException::ThrowOsError(osError, path_);
+  const os::Status written = os::writeFile(m_hFile, buffer, count);
+  if (!written) CFileException::ThrowOsError(written.error(), path_);
 }
 
 ULONGLONG CFile::GetLength() const {
   if (m_hFile == hFileNull) AfxThrowFileException(CFileException::invalidFile, -1, path_);
-  long osError = 0;
-  const auto size = os::fileSize(m_hFile, osError);
-  if (!size) CFileException::ThrowOsError(osError, path_);
+  const os::Result<std::uint64_t> size = os::fileSize(m_hFile);
+  if (!size) CFileException::ThrowOsError(size.error(), path_);
   return *size;
 }
 
@@ -89,14 +87,14 @@ void CFile::Close() {
   if (m_hFile == hFileNull) return;
   const os::FileHandle handle = m_hFile;
   m_hFile = hFileNull;
-  long osError = 0;
-  if (!os::closeFile(handle, osError)) CFileException::ThrowOsError(osError, path_);
+  const os::Status closed = os::closeFile(handle);
+  if (!closed) CFileException::ThrowOsError(closed.error(), path_);
 }
 
 void CFile::Abort() {
   if (m_hFile == hFileNull) return;
-  long ignored = 0;
-  os::closeFile(m_hFile, ignored);
+  // Abort reports nothing: a failed close is dropped on purpose.
+  static_cast<void>(os::closeFile(m_hFile));
   m_hFile = hFileNull;
 }
 
@@ -111,6 +109,6 @@ BOOL CFile::GetStatus(const char* fileName, CFileStatus& status) {
 
 void CFile::Remove(const char* fileName) {
   const char* name = fileName != nullptr ? fileName : "";
-  long osError = 0;
-  if (!os::removeFile(name, osError)) CFileException::ThrowOsError(osError, name);
+  const os::Status removed = os::removeFile(name);
+  if (!removed) CFileException::ThrowOsError(removed.error(), name);
 }

@@ -16,7 +16,7 @@ CRuntimeClass*& RegisteredClasses() {
 }
 
 std::string& AppNameStorage() {
-  static std::string name = lindqar::os::executableName();
+  static std::string name = lindqar::os::executableName().valueOr(std::string());
   return name;
 }
 

@@ -27,15 +27,18 @@ using lindqar::test::WriteFile;
 
 std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
 
-std::vector<std::string> SortedNames(const std::vector<os::DirEntry>& entries) {
+// The names a search lists, sorted; none when the search fails.
+std::vector<std::string> SortedNames(const os::Result<std::vector<os::DirEntry>>& entries) {
   std::vector<std::string> names;
-  for (const os::DirEntry& e : entries) names.push_back(e.name);
+  for (const os::DirEntry& e : entries.valueOr(std::vector<os::DirEntry>())) names.push_back(e.name);
   std::sort(names.begin(), names.end());
   return names;
 }
 
 std::uint32_t ListedAttributes(const std::string& dir, const std::string& name) {
-  for (const os::DirEntry& e : os::findFiles(Join(dir, "*"))) {
+  const os::Result<std::vector<os::DirEntry>> entries = os::findFiles(Join(dir, "*"));
+  EXPECT_TRUE(entries.ok()) << "system error " << entries.error();
+  for (const os::DirEntry& e : entries.valueOr(std::vector<os::DirEntry>())) {
     if (e.name == name) return e.attributes;
   }
   ADD_FAILURE() << name << " is not listed";
@@ -45,30 +48,29 @@ std::uint32_t ListedAttributes(const std::string& dir, const std::string& name) 
 TEST(OsEntries, BackslashedPathsReachTheSystem) {
   TempDir tmp;
   const std::string dir = Backslashed(tmp.path());
-  ASSERT_EQ(os::makeDirectory(Join(dir, "sub")), 0);
+  ASSERT_TRUE(os::makeDirectory(Join(dir, "sub")));
   EXPECT_TRUE(PathExists(tmp / "sub"));
   const std::string file = Join(dir, "sub\\f.txt");
   WriteFile((tmp / "sub") + lindqar::test::Separator() + "f.txt", "abc");
 
-  const auto attributes = os::fileAttributes(file);
-  ASSERT_TRUE(attributes.has_value());
+  const os::Result<std::uint32_t> attributes = os::fileAttributes(file);
+  ASSERT_TRUE(attributes.ok());
   EXPECT_EQ(*attributes & os::kAttrDirectory, 0u);
-  const auto status = os::fileStatus(file);
-  ASSERT_TRUE(status.has_value());
+  const os::Result<os::FileStatus> status = os::fileStatus(file);
+  ASSERT_TRUE(status.ok());
   EXPECT_EQ(status->size, 3u);
   EXPECT_EQ(SortedNames(os::findFiles(Join(dir, "sub\\*.txt"))), std::vector<std::string>{"f.txt"});
 
-  long error = 0;
-  const os::FileHandle handle = os::openFile(file, os::Access::Read, os::Creation::OpenExisting, error);
-  ASSERT_NE(handle, os::kInvalidFile);
-  EXPECT_TRUE(os::closeFile(handle, error));
+  const os::Result<os::FileHandle> handle = os::openFile(file, os::Access::Read, os::Creation::OpenExisting);
+  ASSERT_TRUE(handle.ok());
+  EXPECT_TRUE(os::closeFile(*handle).ok());
 
   {
     lindqar::test::ScopedCwd restore(tmp.path());
-    ASSERT_TRUE(os::setCurrentDirectory(Join(dir, "sub")));
-    EXPECT_TRUE(os::fileAttributes("f.txt").has_value());
+    ASSERT_TRUE(os::setCurrentDirectory(Join(dir, "sub")).ok());
+    EXPECT_TRUE(os::fileAttributes("f.txt").ok());
   }
-  EXPECT_TRUE(os::removeFile(file, error));
+  EXPECT_TRUE(os::removeFile(file).ok());
   EXPECT_FALSE(PathExists((tmp / "sub") + lindqar::test::Separator() + "f.txt"));
 }
 
@@ -98,13 +100,13 @@ TEST(OsEntries, AttributeBitsOfEachKindOfEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto queried = os::fileAttributes(Join(dir, c.name));
-    ASSERT_TRUE(queried.has_value());
+    const os::Result<std::uint32_t> queried = os::fileAttributes(Join(dir, c.name));
+    ASSERT_TRUE(queried.ok());
     EXPECT_EQ(*queried & c.set, c.set) << std::hex << *queried;
     EXPECT_EQ(*queried & c.clear, 0u) << std::hex << *queried;
     EXPECT_EQ(ListedAttributes(dir, c.name), *queried);
-    const auto status = os::fileStatus(Join(dir, c.name));
-    ASSERT_TRUE(status.has_value());
+    const os::Result<os::FileStatus> status = os::fileStatus(Join(dir, c.name));
+    ASSERT_TRUE(status.ok());
     EXPECT_EQ(status->attributes, *queried);
   }
 
@@ -118,8 +120,8 @@ TEST(OsEntries, AttributeBitsOfEachKindOfEntry) {
 
   for (const std::string& absent : {Join(dir, "missing"), Join(dir, "missing\\deeper"), std::string()}) {
     SCOPED_TRACE(absent);
-    EXPECT_FALSE(os::fileAttributes(absent).has_value());
-    EXPECT_FALSE(os::fileStatus(absent).has_value());
+    EXPECT_FALSE(os::fileAttributes(absent).ok());
+    EXPECT_FALSE(os::fileStatus(absent).ok());
   }
 }
 
@@ -166,25 +168,37 @@ TEST(OsFindFiles, WildcardsInTheLastComponent) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(SortedNames(os::findFiles(Join(dir, c.pattern))), c.want);
   }
-  for (const os::DirEntry& e : os::findFiles(Join(dir, "*"))) {
+  // A pattern that matches nothing lists nothing; a directory that is not there fails.
+  const os::Result<std::vector<os::DirEntry>> none = os::findFiles(Join(dir, "missing*"));
+  ASSERT_TRUE(none.ok());
+  EXPECT_TRUE(none->empty());
+  EXPECT_FALSE(os::findFiles(Join(dir, "nowhere\\*")).ok());
+
+  for (const os::DirEntry& e : *os::findFiles(Join(dir, "*"))) {
     SCOPED_TRACE(e.name);
     EXPECT_EQ(e.name.find_first_of("\\/"), std::string::npos);  // bare names
     EXPECT_EQ((e.attributes & os::kAttrDirectory) != 0, e.name == "sub" || e.name == "." || e.name == "..");
   }
 }
 
-TEST(OsDirectories, MakeDirectoryGivesZeroThenExists) {
+TEST(OsDirectories, MakeDirectoryCreatesThenFindsItThere) {
   TempDir tmp;
   const std::string dir = Backslashed(tmp.path());
   WriteFile(tmp / "file", "x");
-  EXPECT_EQ(os::makeDirectory(Join(dir, "new")), 0);
+  const os::Result<os::MadeDirectory> made = os::makeDirectory(Join(dir, "new"));
+  ASSERT_TRUE(made.ok());
+  EXPECT_EQ(*made, os::MadeDirectory::Created);
   EXPECT_TRUE(PathExists(tmp / "new"));
-  EXPECT_EQ(os::makeDirectory(Join(dir, "new")), os::kErrorExists);
-  EXPECT_EQ(os::kErrorExists, 17);
-  EXPECT_EQ(os::makeDirectory(Join(dir, "file")), os::kErrorExists);
-  const int missingParent = os::makeDirectory(Join(dir, "absent\\child"));
-  EXPECT_NE(missingParent, 0);
-  EXPECT_NE(missingParent, os::kErrorExists);
+  // An existing entry of that name, directory or file, is an answer, not a failure.
+  for (const char* name : {"new", "file"}) {
+    SCOPED_TRACE(name);
+    const os::Result<os::MadeDirectory> again = os::makeDirectory(Join(dir, name));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(*again, os::MadeDirectory::AlreadyThere);
+  }
+  const os::Result<os::MadeDirectory> missingParent = os::makeDirectory(Join(dir, "absent\\child"));
+  EXPECT_FALSE(missingParent.ok());
+  EXPECT_NE(missingParent.error(), 0);
   EXPECT_FALSE(PathExists(tmp / "absent"));
 }
 
@@ -196,16 +210,15 @@ TEST(OsRemove, RemovesFilesButRefusesReadOnlyFilesAndDirectories) {
   lindqar::test::SetReadOnly(tmp / "locked.txt", true);
   MakeDir(tmp / "folder");
 
-  long error = 0;
-  EXPECT_TRUE(os::removeFile(Join(dir, "gone.txt"), error));
+  EXPECT_TRUE(os::removeFile(Join(dir, "gone.txt")).ok());
   EXPECT_FALSE(PathExists(tmp / "gone.txt"));
 
   // Refused whoever asks, root included, as Windows refuses it.
   for (const char* name : {"locked.txt", "folder", "gone.txt"}) {
     SCOPED_TRACE(name);
-    error = 0;
-    EXPECT_FALSE(os::removeFile(Join(dir, name), error));
-    EXPECT_NE(error, 0);
+    const os::Status removed = os::removeFile(Join(dir, name));
+    EXPECT_FALSE(removed.ok());
+    EXPECT_NE(removed.error(), 0);
   }
   EXPECT_EQ(ReadFile(tmp / "locked.txt"), "keep");
   EXPECT_TRUE(PathExists(tmp / "folder"));
@@ -217,61 +230,66 @@ TEST(OsCurrentDirectory, SetThenGet) {
   WriteFile((tmp / "inner") + lindqar::test::Separator() + "marker", "x");
   lindqar::test::ScopedCwd restore(tmp.path());
 
-  ASSERT_TRUE(os::setCurrentDirectory(Join(Backslashed(tmp.path()), "inner")));
-  const auto cwd = os::currentDirectory();
-  ASSERT_TRUE(cwd.has_value());
-  EXPECT_TRUE(os::fileAttributes(Join(*cwd, "marker")).has_value());
+  ASSERT_TRUE(os::setCurrentDirectory(Join(Backslashed(tmp.path()), "inner")).ok());
+  const os::Result<std::string> cwd = os::currentDirectory();
+  ASSERT_TRUE(cwd.ok());
+  EXPECT_TRUE(os::fileAttributes(Join(*cwd, "marker")).ok());
 
-  EXPECT_FALSE(os::setCurrentDirectory(Join(Backslashed(tmp.path()), "missing")));
-  EXPECT_FALSE(os::setCurrentDirectory(""));
-  EXPECT_EQ(os::currentDirectory(), cwd);  // a refused change leaves it
+  EXPECT_FALSE(os::setCurrentDirectory(Join(Backslashed(tmp.path()), "missing")).ok());
+  EXPECT_FALSE(os::setCurrentDirectory("").ok());
+  EXPECT_EQ(os::currentDirectory().valueOr(""), *cwd);  // a refused change leaves it
 }
 
 TEST(OsFiles, OpenReadWriteSizeClose) {
   TempDir tmp;
   const std::string file = Join(Backslashed(tmp.path()), "data.bin");
-  long error = 0;
 
-  os::FileHandle h = os::openFile(file, os::Access::Write, os::Creation::CreateNew, error);
-  ASSERT_NE(h, os::kInvalidFile);
+  os::Result<os::FileHandle> h = os::openFile(file, os::Access::Write, os::Creation::CreateNew);
+  ASSERT_TRUE(h.ok());
   const std::string content = "hello, world";
-  EXPECT_TRUE(os::writeFile(h, content.data(), content.size(), error));
-  EXPECT_EQ(os::fileSize(h, error), content.size());
-  EXPECT_TRUE(os::closeFile(h, error));
+  EXPECT_TRUE(os::writeFile(*h, content.data(), content.size()).ok());
+  EXPECT_EQ(os::fileSize(*h).valueOr(0), content.size());
+  EXPECT_TRUE(os::closeFile(*h).ok());
 
-  EXPECT_EQ(os::openFile(file, os::Access::Write, os::Creation::CreateNew, error), os::kInvalidFile);
+  EXPECT_FALSE(os::openFile(file, os::Access::Write, os::Creation::CreateNew).ok());
   EXPECT_EQ(ReadFile(tmp / "data.bin"), content);
 
-  h = os::openFile(file, os::Access::Read, os::Creation::OpenExisting, error);
-  ASSERT_NE(h, os::kInvalidFile);
+  h = os::openFile(file, os::Access::Read, os::Creation::OpenExisting);
+  ASSERT_TRUE(h.ok());
   char buffer[64];
-  std::size_t got = 0;
-  ASSERT_TRUE(os::readFile(h, buffer, 5, got, error));
-  EXPECT_EQ(std::string(buffer, got), "hello");
-  ASSERT_TRUE(os::readFile(h, buffer, sizeof buffer, got, error));
-  EXPECT_EQ(std::string(buffer, got), ", world");
-  ASSERT_TRUE(os::readFile(h, buffer, sizeof buffer, got, error));
-  EXPECT_EQ(got, 0u);  // end of file
-  EXPECT_FALSE(os::writeFile(h, "x", 1, error));  // opened for reading only
-  EXPECT_TRUE(os::closeFile(h, error));
+  os::Result<std::size_t> got = os::readFile(*h, buffer, 5);
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(std::string(buffer, *got), "hello");
+  got = os::readFile(*h, buffer, sizeof buffer);
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(std::string(buffer, *got), ", world");
+  got = os::readFile(*h, buffer, sizeof buffer);
+  ASSERT_TRUE(got.ok());
+  EXPECT_EQ(*got, 0u);  // end of file
+  const os::Status refused = os::writeFile(*h, "x", 1);  // opened for reading only
+  EXPECT_FALSE(refused.ok());
+  EXPECT_NE(refused.error(), 0);
+  EXPECT_TRUE(os::closeFile(*h).ok());
 
-  h = os::openFile(file, os::Access::ReadWrite, os::Creation::OpenAlways, error);
-  ASSERT_NE(h, os::kInvalidFile);
-  EXPECT_EQ(os::fileSize(h, error), content.size());  // not truncated
-  EXPECT_TRUE(os::closeFile(h, error));
-  h = os::openFile(file, os::Access::Write, os::Creation::CreateAlways, error);
-  ASSERT_NE(h, os::kInvalidFile);
-  EXPECT_EQ(os::fileSize(h, error), 0u);  // truncated
-  EXPECT_TRUE(os::closeFile(h, error));
+  h = os::openFile(file, os::Access::ReadWrite, os::Creation::OpenAlways);
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(os::fileSize(*h).valueOr(0), content.size());  // not truncated
+  EXPECT_TRUE(os::closeFile(*h).ok());
+  h = os::openFile(file, os::Access::Write, os::Creation::CreateAlways);
+  ASSERT_TRUE(h.ok());
+  const os::Result<std::uint64_t> truncated = os::fileSize(*h);
+  ASSERT_TRUE(truncated.ok());
+  EXPECT_EQ(*truncated, 0u);
+  EXPECT_TRUE(os::closeFile(*h).ok());
 
-  error = 0;
-  EXPECT_EQ(os::openFile(Join(Backslashed(tmp.path()), "missing"), os::Access::Read, os::Creation::OpenExisting, error),
-            os::kInvalidFile);
-  EXPECT_EQ(os::fileExceptionCause(error), CFileException::fileNotFound);
-  error = 0;
-  EXPECT_EQ(os::openFile(Backslashed(tmp.path()), os::Access::Read, os::Creation::OpenExisting, error), os::kInvalidFile);
-  EXPECT_NE(error, 0);
-  EXPECT_EQ(os::openFile("", os::Access::Read, os::Creation::OpenExisting, error), os::kInvalidFile);
+  const os::Result<os::FileHandle> missing =
+      os::openFile(Join(Backslashed(tmp.path()), "missing"), os::Access::Read, os::Creation::OpenExisting);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(os::fileCauseOf(missing.error()), os::FileCause::FileNotFound);
+  const os::Result<os::FileHandle> directory = os::openFile(Backslashed(tmp.path()), os::Access::Read, os::Creation::OpenExisting);
+  ASSERT_FALSE(directory.ok());
+  EXPECT_NE(directory.error(), 0);
+  EXPECT_FALSE(os::openFile("", os::Access::Read, os::Creation::OpenExisting).ok());
 }
 
 }  // namespace

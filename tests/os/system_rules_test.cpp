@@ -21,7 +21,7 @@ using lindqar::test::Slashed;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
-bool Exists(const std::string& path) { return os::fileAttributes(path).has_value(); }
+bool Exists(const std::string& path) { return os::fileAttributes(path).ok(); }
 
 TEST(OsSystemRules, NameCaseFollowsTheFileSystem) {
   TempDir tmp;
@@ -31,14 +31,17 @@ TEST(OsSystemRules, NameCaseFollowsTheFileSystem) {
     SCOPED_TRACE(variant);
     const std::string path = tmp.path() + "\\" + variant;
     EXPECT_EQ(Exists(path), found);
-    long error = 0;
-    const os::FileHandle file = os::openFile(path, os::Access::Read, os::Creation::OpenExisting, error);
-    EXPECT_EQ(file != os::kInvalidFile, found);
-    if (file != os::kInvalidFile) os::closeFile(file, error);
+    const os::Result<os::FileHandle> file = os::openFile(path, os::Access::Read, os::Creation::OpenExisting);
+    EXPECT_EQ(file.ok(), found);
+    if (file) {
+      EXPECT_TRUE(os::closeFile(*file).ok());
+    }
   }
   // A search gives the name as it is stored, whatever the case of the pattern.
   std::vector<std::string> names;
-  for (const os::DirEntry& e : os::findFiles(tmp.path() + "\\MIXED*")) names.push_back(e.name);
+  const os::Result<std::vector<os::DirEntry>> entries = os::findFiles(tmp.path() + "\\MIXED*");
+  ASSERT_TRUE(entries.ok());
+  for (const os::DirEntry& e : *entries) names.push_back(e.name);
   EXPECT_EQ(names, found ? std::vector<std::string>{"Mixed.Name.txt"} : std::vector<std::string>{});
 }
 
@@ -49,15 +52,15 @@ TEST(OsSystemRules, SlashesBackslashesAndMixedReachTheSameEntry) {
   const std::string slashed = Slashed(tmp.path());
   for (const std::string& path : {slashed + "/sub/f.txt", slashed + "\\sub/f.txt", slashed + "/sub\\f.txt"}) {
     SCOPED_TRACE(path);
-    const auto status = os::fileStatus(path);
-    ASSERT_TRUE(status.has_value());
+    const os::Result<os::FileStatus> status = os::fileStatus(path);
+    ASSERT_TRUE(status.ok());
     EXPECT_EQ(status->size, 3u);
   }
 }
 
 TEST(OsSystemRules, DriveDesignators) {
-  const auto root = os::fileAttributes(lindqar::test::ExistingRoot());
-  ASSERT_TRUE(root.has_value());
+  const os::Result<std::uint32_t> root = os::fileAttributes(lindqar::test::ExistingRoot());
+  ASSERT_TRUE(root.ok());
   EXPECT_NE(*root & os::kAttrDirectory, 0u);
   // From an empty directory: "C:\" is drive C's root on Windows, a missing "C:" folder here
   // on POSIX.
@@ -93,9 +96,9 @@ TEST(OsSystemRules, CausesOfRealFailures) {
   };
   for (const OpenCase& c : opens) {
     SCOPED_TRACE(c.name);
-    long error = 0;
-    EXPECT_EQ(os::openFile(c.path, c.access, c.creation, error), os::kInvalidFile);
-    EXPECT_EQ(os::fileExceptionCause(error), c.cause) << "system error " << error;
+    const os::Result<os::FileHandle> file = os::openFile(c.path, c.access, c.creation);
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(static_cast<int>(os::fileCauseOf(file.error())), c.cause) << "system error " << file.error();
   }
 
   struct RemoveCase {
@@ -110,9 +113,9 @@ TEST(OsSystemRules, CausesOfRealFailures) {
   };
   for (const RemoveCase& c : removals) {
     SCOPED_TRACE(c.name);
-    long error = 0;
-    EXPECT_FALSE(os::removeFile(c.path, error));
-    EXPECT_EQ(os::fileExceptionCause(error), c.cause) << "system error " << error;
+    const os::Status removed = os::removeFile(c.path);
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(static_cast<int>(os::fileCauseOf(removed.error())), c.cause) << "system error " << removed.error();
   }
   EXPECT_TRUE(lindqar::test::PathExists(tmp / "locked.txt"));
 }

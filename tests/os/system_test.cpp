@@ -18,21 +18,21 @@ namespace os = lindqar::os;
 using lindqar::test::ScopedEnv;
 
 TEST(OsNames, UserNameIsTheLogonNameNotTheEnvironment) {
-  const std::optional<std::string> name = os::userName();
-  ASSERT_TRUE(name.has_value());
+  const os::Result<std::string> name = os::userName();
+  ASSERT_TRUE(name.ok());
   EXPECT_FALSE(name->empty());
   EXPECT_EQ(name->find('\0'), std::string::npos);
   // The account the process runs as decides, not variables a caller can change.
   ScopedEnv user("USER", "lindqar-someone-else");
   ScopedEnv logname("LOGNAME", "lindqar-someone-else");
   ScopedEnv username("USERNAME", "lindqar-someone-else");
-  EXPECT_EQ(os::userName(), name);
+  EXPECT_EQ(os::userName().valueOr(""), *name);
 }
 
 TEST(OsNames, ComputerNameIsTheHostNameUpToItsFirstDotAndAtMostFifteen) {
   struct Case {
     const char* host;
-    std::optional<std::string> want;
+    std::string want;  // empty: no computer name
   };
   const Case cases[] = {
       {"build01", "build01"},
@@ -40,17 +40,17 @@ TEST(OsNames, ComputerNameIsTheHostNameUpToItsFirstDotAndAtMostFifteen) {
       {"a.b.c", "a"},
       {"fifteen-chars-x", "fifteen-chars-x"},
       {"fifteen-chars-x.with.domain", "fifteen-chars-x"},
-      {"sixteen-chars-xy", std::nullopt},  // does not fit the 16-byte buffer with its zero
-      {"sixteen-chars-xy.lan", std::nullopt},
-      {".local", std::nullopt},
-      {"", std::nullopt},
+      {"sixteen-chars-xy", ""},  // does not fit the 16-byte buffer with its zero
+      {"sixteen-chars-xy.lan", ""},
+      {".local", ""},
+      {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     EXPECT_EQ(os::computerNameOfHost(c.host), c.want);
   }
   // This machine's answer follows the same rule, whatever its name.
-  if (const std::optional<std::string> name = os::computerName()) {
+  if (const os::Result<std::string> name = os::computerName()) {
     EXPECT_FALSE(name->empty());
     EXPECT_LE(name->size(), os::kComputerNameMax);
     EXPECT_EQ(name->find('.'), std::string::npos);
@@ -61,12 +61,17 @@ TEST(OsEnvironment, ReadsSetVariablesAndNothingForUnset) {
   const char* const name = "LINDQAR_OS_TEST_VARIABLE";
   {
     ScopedEnv set(name, "C:\\some where;%X%");
-    EXPECT_EQ(os::environmentVariable(name), "C:\\some where;%X%");
+    const os::Result<std::string> value = os::environmentVariable(name);
+    ASSERT_TRUE(value.ok());
+    EXPECT_EQ(*value, "C:\\some where;%X%");
   }
   ScopedEnv unset(name, std::nullopt);
-  EXPECT_EQ(os::environmentVariable(name), std::nullopt);
-  EXPECT_EQ(os::environmentVariable(""), std::nullopt);
-  EXPECT_EQ(os::environmentVariable(nullptr), std::nullopt);
+  for (const char* absent : {name, "", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(absent != nullptr ? absent : "null");
+    const os::Result<std::string> value = os::environmentVariable(absent);
+    EXPECT_FALSE(value.ok());
+    EXPECT_NE(value.error(), 0);
+  }
 }
 
 TEST(OsProcess, ErrorModeGivesThePreviousMode) {
@@ -79,7 +84,7 @@ TEST(OsProcess, ProcessIdAndProgramName) {
   EXPECT_EQ(os::processId(), lindqar::test::ProcessNumber());
   EXPECT_GT(os::processId(), 0);
   // No directory, and no ".exe" on Windows.
-  EXPECT_EQ(os::executableName(), "lindqar_os_tests");
+  EXPECT_EQ(os::executableName().valueOr(""), "lindqar_os_tests");
 }
 
 TEST(OsTime, CurrentTimeIsSecondsSinceTheEpoch) {
@@ -120,8 +125,8 @@ TEST(OsTime, LocalTimeFields) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.time));
     ScopedEnv zone("TZ", c.zone);
-    const std::optional<os::CalendarTime> got = os::localTime32(c.time);
-    ASSERT_EQ(got.has_value(), c.want.has_value());
+    const os::Result<os::CalendarTime> got = os::localTime32(c.time);
+    ASSERT_EQ(got.ok(), c.want.has_value());
     if (!got) continue;
     EXPECT_EQ(got->year, c.want->year);
     EXPECT_EQ(got->month, c.want->month);
