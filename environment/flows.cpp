@@ -5,8 +5,6 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "os/os.h"
-
 namespace lindqar {
 namespace {
 
@@ -40,11 +38,6 @@ bool IsOneOf(const std::string& release, ReleaseList releases) {
   return false;
 }
 
-// The plain environment read of the switch variables: unset counts as empty.
-std::string PlainEnv(const char* name) {
-  return os::environmentVariable(name).valueOr(std::string());
-}
-
 bool Remember(FlowAnswer& cache, bool answer) {
   cache.known = true;
   cache.answer = answer;
@@ -62,8 +55,8 @@ bool ReleaseFlow(FlowAnswer& cache, ReleaseList releases) {
 // is consulted.
 bool SwitchedFlow(FlowAnswer& cache, const char* switchVariable, ReleaseList releases) {
   if (cache.known) return cache.answer;
-  if (!PlainEnv(switchVariable).empty()) return Remember(cache, true);
-  const std::string release = PlainEnv("ZAV_VERSION");
+  if (!qevGetEnv(switchVariable).empty()) return Remember(cache, true);
+  const std::string release = qevGetEnv("ZAV_VERSION");
   return Remember(cache, !release.empty() && IsOneOf(release, releases));
 }
 

@@ -1,12 +1,20 @@
 // Path resolution: environment references inside path texts.
-#include <lindqar/environment.h>
 #include <lindqar/paths.h>
 
 #include <cstddef>
 #include <string>
 
+#include "os/os.h"
+
 namespace lindqar {
 namespace {
+
+// The value of the variable a reference names, read on every call as qevGetEnv reads it:
+// empty when the name is empty, the variable unset or unreadable. An empty value leaves
+// the reference as written, so a variable set to "" behaves as an unset one.
+std::string ValueOf(const std::string& name) {
+  return os::environmentVariable(name.c_str()).valueOr(std::string());
+}
 
 // A value that refers back to itself after its first character would otherwise expand
 // without end, since each pass rescans inserted text from its second character on. Each
@@ -52,7 +60,7 @@ void ExpandPass(std::string& text, const ReferenceForm& form) {
     if (close == std::string::npos || close < nameStart) continue;
     if (replacements >= kMaxReplacementsPerPass) break;
 
-    const std::string value = qevGetEnv(text.substr(nameStart, close - nameStart));
+    const std::string value = ValueOf(text.substr(nameStart, close - nameStart));
     if (value.empty()) continue;  // an unset or empty variable leaves the reference as written
     const std::size_t restStart = form.closeIsKept ? close : close + 1;
     const std::size_t newLength = at + value.size() + (text.size() - restStart);
@@ -69,7 +77,7 @@ CString qevResolvePath(const char* path) {
   if (text.empty() || text[0] != '$') return CString(text.c_str());
   const std::size_t backslash = text.find('\\');
   if (backslash == std::string::npos) return CString(text.c_str());
-  const std::string value = qevGetEnv(text.substr(1, backslash - 1));
+  const std::string value = ValueOf(text.substr(1, backslash - 1));
   if (value.empty()) return CString(text.c_str());
   return CString((value + text.substr(backslash)).c_str());
 }

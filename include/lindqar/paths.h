@@ -95,10 +95,11 @@ LINDQAR_API CString qevGetNativePath(const CString& path);
 // =======================================================================================
 // Path resolution
 // =======================================================================================
-// Environment references inside a path, looked up with qevGetEnv; an unset or empty
-// variable leaves its reference exactly as written. Both functions first drop trailing
-// white space and turn every slash into a backslash (slashes inside values stay); a null
-// or empty text gives "". Nothing else is normalised and the file system is not touched.
+// Environment references inside a path, read from the environment on every call as
+// qevGetEnv (environment.h) reads them; an unset or empty variable leaves its reference
+// exactly as written. Both functions first drop trailing white space and turn every slash
+// into a backslash (slashes inside values stay); a null or empty text gives "". Nothing
+// else is normalised and the file system is not touched.
 
 // Expands one leading "$NAME" ended by the first backslash: "$ROOT/bin" gives
 // "D:\tools\bin" with ROOT = "D:\tools". Anything else ("x\$ROOT\bin", " $ROOT\bin",
