@@ -5,20 +5,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "frame/state.h"
+
 namespace lindqar {
 namespace {
 
-// One answer per flow, fixed by its first computation for the life of the process. Plain
-// zero-initialised data: valid before any constructor of the library has run.
-struct FlowAnswer {
-  bool known;
-  bool answer;
-};
-FlowAnswer g_kelv;
-FlowAnswer g_traq;
-FlowAnswer g_vy;
-FlowAnswer g_oxl;
-bool g_cteMode;
+// The answers and the CTE mode are kept with the rest of the process-wide state
+// (frame/state.h): each answer is fixed by the first call of its test.
+using internal::FixedAnswer;
 
 using ReleaseList = std::initializer_list<const char*>;
 
@@ -38,26 +32,23 @@ bool IsOneOf(const std::string& release, ReleaseList releases) {
   return false;
 }
 
-bool Remember(FlowAnswer& cache, bool answer) {
-  cache.known = true;
-  cache.answer = answer;
-  return answer;
+// "ZAV_VERSION" names one of the flow's releases; unset or empty names none.
+bool ReleaseIsOneOf(ReleaseList releases) {
+  const std::string release = qevGetEnv("ZAV_VERSION");
+  return !release.empty() && IsOneOf(release, releases);
 }
 
 // A flow told by "ZAV_VERSION" alone (no default: unset means no flow).
-bool ReleaseFlow(FlowAnswer& cache, ReleaseList releases) {
-  if (cache.known) return cache.answer;
-  const std::string release = qevGetEnv("ZAV_VERSION");
-  return Remember(cache, !release.empty() && IsOneOf(release, releases));
+bool ReleaseFlow(FixedAnswer& answer, ReleaseList releases) {
+  return answer.get([releases] { return ReleaseIsOneOf(releases); });
 }
 
 // A flow that its own switch variable turns on, whatever it holds, before "ZAV_VERSION"
 // is consulted.
-bool SwitchedFlow(FlowAnswer& cache, const char* switchVariable, ReleaseList releases) {
-  if (cache.known) return cache.answer;
-  if (!qevGetEnv(switchVariable).empty()) return Remember(cache, true);
-  const std::string release = qevGetEnv("ZAV_VERSION");
-  return Remember(cache, !release.empty() && IsOneOf(release, releases));
+bool SwitchedFlow(FixedAnswer& answer, const char* switchVariable, ReleaseList releases) {
+  return answer.get([switchVariable, releases] {
+    return !qevGetEnv(switchVariable).empty() || ReleaseIsOneOf(releases);
+  });
 }
 
 // The features each flow supports; every other number, negative ones included, is lacking.
@@ -66,16 +57,18 @@ bool VySupports(int feature) { return feature == 1 || (feature >= 10 && feature 
 
 }  // namespace
 
-bool qevIsFlowKELV() { return ReleaseFlow(g_kelv, kKelvReleases); }
-bool qevIsFlowTRAQ() { return SwitchedFlow(g_traq, "VEKT_TRAQ_FLOW", kTraqReleases); }
-bool qevIsFlowVY() { return SwitchedFlow(g_vy, "VEKT_VY_FLOW", kVyReleases); }
-bool qevIsFlowOXL() { return ReleaseFlow(g_oxl, kOxlReleases); }
+bool qevIsFlowKELV() { return ReleaseFlow(internal::g_flowKELV, kKelvReleases); }
+bool qevIsFlowTRAQ() { return SwitchedFlow(internal::g_flowTRAQ, "VEKT_TRAQ_FLOW", kTraqReleases); }
+bool qevIsFlowVY() { return SwitchedFlow(internal::g_flowVY, "VEKT_VY_FLOW", kVyReleases); }
+bool qevIsFlowOXL() { return ReleaseFlow(internal::g_flowOXL, kOxlReleases); }
 
-bool qevIsCTEMode() { return g_cteMode; }
-void qevSetCTEMode(bool mode) { g_cteMode = mode; }
+// A plain flag: the last value set wins; atomic so that a change while other threads ask
+// is no data race (those calls see the old value or the new one).
+bool qevIsCTEMode() { return internal::g_cteMode.load(std::memory_order_relaxed); }
+void qevSetCTEMode(bool mode) { internal::g_cteMode.store(mode, std::memory_order_relaxed); }
 
 bool qevIsFlowNotSupportFeature(int feature) {
-  if (g_cteMode) return false;
+  if (qevIsCTEMode()) return false;
   if (qevIsFlowTRAQ()) return !TraqSupports(feature);
   if (qevIsFlowVY()) return !VySupports(feature);
   return false;

@@ -6,16 +6,6 @@
 #include "os/os.h"
 
 namespace lindqar {
-namespace {
-
-// Fills `cache` from the variable while it is still empty. An empty cache means "not read
-// yet", so an unset variable is read again next time; once filled it is never refreshed.
-CString Cached(CString& cache, const char* variable) {
-  if (cache.IsEmpty()) cache = qevGetEnv(variable).c_str();
-  return cache;
-}
-
-}  // namespace
 
 std::string qevGetEnv(const char* name) {
   if (name == nullptr || *name == '\0') return std::string();
@@ -25,10 +15,15 @@ std::string qevGetEnv(const char* name) {
 
 std::string qevGetEnv(const std::string& name) { return qevGetEnv(name.c_str()); }
 
-// "ZAV_HOME": the installation root, no default. Cached after its first non-empty read.
-CString qevGetZAV_HOME() { return Cached(internal::g_installRootCache, "ZAV_HOME"); }
+// "ZAV_HOME": the installation root, no default. Kept from its first non-empty read; while
+// it is unset or empty every call reads it again.
+CString qevGetZAV_HOME() {
+  return internal::g_installRootCache.get([] { return qevGetEnv("ZAV_HOME"); });
+}
 
-// "ZAV_PLATFORM": the platform name, no default. Cached after its first non-empty read.
-CString qevGetZAV_PLATFORM() { return Cached(internal::g_platformCache, "ZAV_PLATFORM"); }
+// "ZAV_PLATFORM": the platform name, no default. Kept by the same rule, on its own.
+CString qevGetZAV_PLATFORM() {
+  return internal::g_platformCache.get([] { return qevGetEnv("ZAV_PLATFORM"); });
+}
 
 }  // namespace lindqar

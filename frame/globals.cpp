@@ -17,8 +17,19 @@ CStringList g_slWdir(10);            // 4
 CString g_versionPrefix;             // 5
 
 namespace internal {
-CString g_installRootCache;          // 6
-CString g_platformCache;             // 7
+
+KeptText g_installRootCache;         // 6
+KeptText g_platformCache;            // 7
+
+// Plain flags and answers: constant-initialised, so they hold "unknown" and "off" from
+// before the first constructor above runs until the library is unloaded, and nothing
+// needs destroying.
+FixedAnswer g_flowKELV;
+FixedAnswer g_flowTRAQ;
+FixedAnswer g_flowVY;
+FixedAnswer g_flowOXL;
+std::atomic<bool> g_cteMode{false};
+
 }  // namespace internal
 
 CStringList& qevGetWdirs() { return g_slWdir; }
