@@ -23,6 +23,14 @@ namespace lindqar::internal {
 namespace {
 // Runs of at most this many bytes go through the portable kernel.
 constexpr std::size_t kShortRun = 16;
+
+#if defined(LINDQAR_HAVE_ISAL)
+// ISA-L stores its choice of code in a pointer of its own on its first call, so first
+// calls from several threads at once would all write it. One call while the library
+// loads, before a host can call from any thread, leaves every later call a plain read.
+constexpr unsigned char kPrimingByte = 0;
+[[maybe_unused]] const std::uint32_t kIsalPrimed = crc32_gzip_refl(0, &kPrimingByte, 1);
+#endif
 }  // namespace
 
 std::uint32_t crc32Update(std::uint32_t crc, const unsigned char* data, std::size_t size) {

@@ -54,6 +54,7 @@ constexpr CrcSliceTables makeCrcSliceTables() {
   return s;
 }
 
+// Built by the compiler: nothing is filled at run time, so threads share it freely.
 inline constexpr CrcSliceTables kCrcSliceTables = makeCrcSliceTables();
 
 // The little-endian 32-bit word at p.

@@ -9,8 +9,23 @@
 // "WDIR" (working directories), "ZAV_HOME" (installation root), "ZAV_PLATFORM",
 // "ZAV_VERSION" (the running release), the flow switches "VEKT_TRAQ_FLOW" and
 // "VEKT_VY_FLOW", and "LOCALAPPDATA"/"APPDATA" for per-user files. Paths are built with
-// backslashes; the library's own text keeps them on every system. Nothing here is locked:
-// call from one thread at a time, or at least serialise the first call of each cached value.
+// backslashes; the library's own text keeps them on every system.
+//
+// Threads. Safe to call from several threads at once, first calls included: qevGetEnv,
+// qevGetZAV_HOME, qevGetZAV_PLATFORM, the four flow tests, qevIsCTEMode, qevSetCTEMode,
+// qevIsFlowNotSupportFeature, qevGetVxCnsFilePath, qevGetStandardINIFilePath,
+// qevGetAppDataPath and qevGetAppDataLocation; the values they keep are filled safely.
+// Not safe beside other calls:
+//   - the working-directory list and the version prefix are plain shared objects:
+//     qevInitWdirs and qevSetVersionPrefix (and a host's own edits of g_slWdir or
+//     g_versionPrefix) must not overlap any call that reads them (qevSearchWdirs,
+//     qevGetFirstWritableWdir, qevGetUserCnsFilePath(s), qevFindCopyOmraFile), while those
+//     readers may run together;
+//   - qevFindCopyOmraFile with a directory changes the process's current directory while
+//     it searches: meanwhile no other thread may use the current directory or a relative
+//     path (of this library or any other code);
+//   - changing the environment (setenv, putenv) while another thread reads it is unsafe
+//     in the C library itself, whatever this library does.
 #ifndef LINDQAR_ENVIRONMENT_H
 #define LINDQAR_ENVIRONMENT_H
 
@@ -34,7 +49,8 @@ LINDQAR_API std::string qevGetEnv(const std::string& name);
 
 // The installation root, "ZAV_HOME", taken as it stands (trailing separators included).
 // The first non-empty value is kept for the life of the process: later changes of the
-// variable are not seen. While the variable is unset, every call reads it again.
+// variable are not seen. While the variable is unset, every call reads it again. When
+// first calls race, they all return the one value kept.
 LINDQAR_API CString qevGetZAV_HOME();
 // The platform name, "ZAV_PLATFORM", cached by the same rule, independently of the root.
 LINDQAR_API CString qevGetZAV_PLATFORM();
@@ -45,7 +61,8 @@ LINDQAR_API CString qevGetZAV_PLATFORM();
 // g_slWdir (frame.h) holds the working directories, head first; g_versionPrefix, when
 // not empty, is a folder put between a working directory W and the name N: W\P\N.
 // Searches use the list as it stands; entries a host adds directly are used unchanged.
-// Every candidate costs exactly one file-system query; nothing is cached.
+// Every candidate costs exactly one file-system query; nothing is cached. Searches may run
+// on several threads together, but not while the list or the prefix changes.
 
 // Rebuilds g_slWdir from "WDIR" (";"-separated): each item loses its leading white space
 // and is normalised by qevConvertPath; trailing blanks stay. "C:/a/;;D:\b" gives "C:\a",
@@ -69,6 +86,7 @@ LINDQAR_API void qevSearchWdirs(std::vector<std::string>& found, const std::stri
 LINDQAR_API CString qevGetFirstWritableWdir(int skipDot);
 
 // Sets and reads g_versionPrefix, unchanged; an empty prefix switches the prefix off.
+// Not thread-safe: a set must not overlap any other use of the prefix.
 LINDQAR_API void qevSetVersionPrefix(CString prefix);
 LINDQAR_API CString qevGetVersionPrefix();
 
@@ -117,8 +135,10 @@ LINDQAR_API CString qevGetAppDataLocation(const CString& subFolder);
 //   any other value: no copy, and result 0 for a file from the shared folder.
 // A copy never overwrites: an existing destination makes the result 0 (with the found
 // path in `path`), unless it is the found file itself, same text; so does a copy into
-// `directory` when none is given. 1 on success, 0 when not found (`path` empty). The current directory is changed during the search and always
-// restored; a read or write failure of the copy throws CFileException* after the restore.
+// `directory` when none is given. 1 on success, 0 when not found (`path` empty). The
+// current directory is changed during the search and always restored (so this is not
+// safe beside other threads that use it); a read or write failure of the copy throws
+// CFileException* after the restore.
 LINDQAR_API int qevFindCopyOmraFile(const char* fileName, unsigned int mode, const char* directory,
                                     CString& path);
 
@@ -127,7 +147,8 @@ LINDQAR_API int qevFindCopyOmraFile(const char* fileName, unsigned int mode, con
 // =======================================================================================
 // The running flow is told by "ZAV_VERSION", a whole release string compared byte for
 // byte: "7.9.3KELV" is KELV, "7.9.4KELV" or "7.9.3kelv" is nothing. Each answer is fixed
-// by the first call of its function for the life of the process, whatever it was.
+// by the first call of its function for the life of the process, whatever it was; first
+// calls that race all return the one answer fixed.
 
 // "2007KELV", "2007.5KELV", "2007.7KELV", "2007.9KELV", "7.9KELV", "7.9.1KELV",
 // "7.9.2KELV" or "7.9.3KELV".
@@ -140,7 +161,8 @@ LINDQAR_API bool qevIsFlowVY();
 LINDQAR_API bool qevIsFlowOXL();
 
 // The CTE mode flag, false until a host sets it. While it is on, every feature counts as
-// supported.
+// supported. A set while other threads ask is no data race: they see the old or the new
+// mode.
 LINDQAR_API bool qevIsCTEMode();
 LINDQAR_API void qevSetCTEMode(bool mode);
 

@@ -5,7 +5,13 @@
 // The objects are constructed when the library is loaded, in this order: the class-wide
 // list of user identity records, g_strEmptyString, g_strEmptySTDString, g_slWdir,
 // g_versionPrefix, then the library's own caches; they are destroyed in the reverse order
-// when it is unloaded. Nothing here is locked: call from one thread at a time.
+// when it is unloaded.
+//
+// Threads. The exported objects are plain objects without a lock: any number of threads
+// may read them while none changes them, but a change (qevInitWdirs, qevSetVersionPrefix,
+// a host's own edit) must not overlap any other use of the same object. The library's own
+// caches (installation root, platform name, flow answers, CTE mode) are safe from several
+// threads at once (environment.h).
 #ifndef LINDQAR_FRAME_H
 #define LINDQAR_FRAME_H
 

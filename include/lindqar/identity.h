@@ -50,6 +50,10 @@ namespace lindqar {
 // own and leaves the others theirs. The count is atomic, so engines sharing a table may
 // be copied and destroyed in different threads; Init and Free of one engine must not
 // overlap computations on that same engine.
+//
+// Threads. The CRC tables are built by the compiler and never written at run time:
+// separate engines, engines sharing a table, and qevCheckSum may all compute on several
+// threads at once, first calls included.
 
 // Return code of a computation without table or one that failed along the way.
 inline constexpr unsigned long kCrcDataError = 23;
@@ -115,7 +119,10 @@ LINDQAR_API unsigned long qevCheckSum(CStringList& fileNames);
 // computer, process and share identifier. Every record that exists is listed in m_Users,
 // oldest first, from the end of its construction to the start of its destruction; the
 // list does not own them (records still alive when the library unloads stay allocated).
-// Creating and destroying records takes no lock: one thread at a time.
+// Not thread-safe: creating and destroying records changes m_Users without a lock, so no
+// two of them, and no walk of GetUsers(), may overlap. qevGetUserName,
+// qevGetMachineAdress and the time stamps below keep no state of their own and may be
+// called from several threads at once.
 //
 //   CObject* o = CRuntimeClass::FromName("CDoredudUserId")->CreateObject();
 //   auto* user = static_cast<lindqar::CDoredudUserId*>(o);   // listed in GetUsers()

@@ -117,6 +117,9 @@ LINDQAR_API CString qevResolvePath2(const char* path);
 // =======================================================================================
 // Paths go to the system as written (relative ones from the current directory); on POSIX
 // backslashes are read as slashes. The questions answer 0 when the system cannot answer.
+// Safe from several threads at once, except that the current directory is the process's
+// own: while qevFindCopyOmraFile (environment.h) changes it, relative paths and qevGetCWD
+// read whichever directory is current at that moment.
 
 // 1 when the entry exists and is a directory; 0 when missing, unreadable or a file.
 LINDQAR_API int qevDirectoryExists(const CString& path);
