@@ -41,10 +41,14 @@ class [[nodiscard]] Result {
   T operator*() && { return std::move(*value_); }
   const T* operator->() const { return &*value_; }
 
-  // The value on success, else `fallback`.
+  // The value on success, else `fallback`; a temporary's value is moved out.
   template <class U>
   T valueOr(U&& fallback) const& {
     return ok() ? *value_ : static_cast<T>(std::forward<U>(fallback));
+  }
+  template <class U>
+  T valueOr(U&& fallback) && {
+    return ok() ? std::move(*value_) : static_cast<T>(std::forward<U>(fallback));
   }
 
   // The system's error code; 0 on success.
