@@ -46,9 +46,8 @@ bool ReleaseFlow(FixedAnswer& answer, ReleaseList releases) {
 // A flow that its own switch variable turns on, whatever it holds, before "ZAV_VERSION"
 // is consulted.
 bool SwitchedFlow(FixedAnswer& answer, const char* switchVariable, ReleaseList releases) {
-  return answer.get([switchVariable, releases] {
-    return !qevGetEnv(switchVariable).empty() || ReleaseIsOneOf(releases);
-  });
+  return answer.get(
+      [switchVariable, releases] { return !qevGetEnv(switchVariable).empty() || ReleaseIsOneOf(releases); });
 }
 
 // The features each flow supports; every other number, negative ones included, is lacking.

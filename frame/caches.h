@@ -15,7 +15,6 @@
 #include <lindqar/platform.h>
 
 #include <atomic>
-#include <memory>
 #include <type_traits>
 
 namespace lindqar::internal {
@@ -29,21 +28,19 @@ class KeptText {
   KeptText& operator=(const KeptText&) = delete;
   ~KeptText() { delete kept_.load(std::memory_order_acquire); }
 
-  // The kept text; else what `read` gives (a std::string or anything a CString takes),
-  // kept when it is not empty. When two first reads race, the text published first is
-  // kept, and both calls return it.
+  // The kept text; else the std::string `read` gives, kept when it is not empty. When two
+  // first reads race, the text published first is kept, and both calls return it.
   template <class Read>
   CString get(Read read) {
     if (const CString* kept = kept_.load(std::memory_order_acquire)) return *kept;
-    const CString value(read().c_str());
+    CString value(read().c_str());
     if (value.IsEmpty()) return value;
-    auto candidate = std::make_unique<const CString>(value);
+    const CString* candidate = new CString(value);
     const CString* expected = nullptr;
-    if (kept_.compare_exchange_strong(expected, candidate.get(), std::memory_order_acq_rel,
-                                      std::memory_order_acquire)) {
-      candidate.release();  // kept_ owns it now
-      return value;
+    if (kept_.compare_exchange_strong(expected, candidate, std::memory_order_acq_rel, std::memory_order_acquire)) {
+      return value;  // kept_ owns the candidate now
     }
+    delete candidate;
     return *expected;  // another thread's text was kept first
   }
 

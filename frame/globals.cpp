@@ -18,8 +18,8 @@ CString g_versionPrefix;             // 5
 
 namespace internal {
 
-KeptText g_installRootCache;         // 6
-KeptText g_platformCache;            // 7
+KeptText g_installRootCache;  // 6
+KeptText g_platformCache;     // 7
 
 // Plain flags and answers: constant-initialised, so they hold "unknown" and "off" from
 // before the first constructor above runs until the library is unloaded, and nothing

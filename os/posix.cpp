@@ -257,15 +257,24 @@ Status closeFile(FileHandle file) {
 FileCause fileCauseOf(long code) {
   switch (code) {
     case ENOENT: return FileCause::FileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return FileCause::BadPath;
-    case EMFILE: case ENFILE: return FileCause::TooManyOpenFiles;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case EEXIST: return FileCause::AccessDenied;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return FileCause::BadPath;
+    case EMFILE:
+    case ENFILE: return FileCause::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST: return FileCause::AccessDenied;
     case EBADF: return FileCause::InvalidFile;
     case EBUSY: return FileCause::SharingViolation;
     case ENOLCK: return FileCause::LockViolation;
     case ESPIPE: return FileCause::BadSeek;
     case EIO: return FileCause::HardIO;
-    case ENOSPC: case EFBIG: case EDQUOT: return FileCause::DiskFull;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return FileCause::DiskFull;
     default: return FileCause::Generic;
   }
 }

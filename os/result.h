@@ -28,8 +28,8 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}      // NOLINT: a value converts to success
-  Result(Error error) : error_(error.code) {}        // NOLINT: an Error converts to failure
+  Result(T value) : value_(std::move(value)) {}  // implicit: a value converts to success
+  Result(Error error) : error_(error.code) {}    // implicit: an Error converts to failure
 
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
@@ -64,7 +64,7 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Error error) : failed_(true), error_(error.code) {}  // NOLINT: as above
+  Result(Error error) : failed_(true), error_(error.code) {}  // implicit, as above
 
   bool ok() const { return !failed_; }
   explicit operator bool() const { return ok(); }

@@ -12,9 +12,7 @@ namespace {
 // The value of the variable a reference names, read on every call as qevGetEnv reads it:
 // empty when the name is empty, the variable unset or unreadable. An empty value leaves
 // the reference as written, so a variable set to "" behaves as an unset one.
-std::string ValueOf(const std::string& name) {
-  return os::environmentVariable(name.c_str()).valueOr(std::string());
-}
+std::string ValueOf(const std::string& name) { return os::environmentVariable(name.c_str()).valueOr(std::string()); }
 
 // A value that refers back to itself after its first character would otherwise expand
 // without end, since each pass rescans inserted text from its second character on. Each

@@ -40,9 +40,7 @@ void AfxThrowInvalidArgException() { throw new CInvalidArgException(); }
 CFileException::CFileException(int cause, long lOsError, const char* lpszArchiveName)
     : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName) {}
 
-int CFileException::OsErrorToException(long lOsError) {
-  return static_cast<int>(lindqar::os::fileCauseOf(lOsError));
-}
+int CFileException::OsErrorToException(long lOsError) { return static_cast<int>(lindqar::os::fileCauseOf(lOsError)); }
 
 void CFileException::ThrowOsError(long lOsError, const char* lpszFileName) {
   if (lOsError != 0) AfxThrowFileException(OsErrorToException(lOsError), lOsError, lpszFileName);

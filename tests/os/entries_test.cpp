@@ -265,7 +265,7 @@ TEST(OsFiles, OpenReadWriteSizeClose) {
   EXPECT_EQ(std::string(buffer, *got), ", world");
   got = os::readFile(*h, buffer, sizeof buffer);
   ASSERT_TRUE(got.ok());
-  EXPECT_EQ(*got, 0u);  // end of file
+  EXPECT_EQ(*got, 0u);                                   // end of file
   const os::Status refused = os::writeFile(*h, "x", 1);  // opened for reading only
   EXPECT_FALSE(refused.ok());
   EXPECT_NE(refused.error(), 0);
@@ -286,7 +286,8 @@ TEST(OsFiles, OpenReadWriteSizeClose) {
       os::openFile(Join(Backslashed(tmp.path()), "missing"), os::Access::Read, os::Creation::OpenExisting);
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(os::fileCauseOf(missing.error()), os::FileCause::FileNotFound);
-  const os::Result<os::FileHandle> directory = os::openFile(Backslashed(tmp.path()), os::Access::Read, os::Creation::OpenExisting);
+  const os::Result<os::FileHandle> directory =
+      os::openFile(Backslashed(tmp.path()), os::Access::Read, os::Creation::OpenExisting);
   ASSERT_FALSE(directory.ok());
   EXPECT_NE(directory.error(), 0);
   EXPECT_FALSE(os::openFile("", os::Access::Read, os::Creation::OpenExisting).ok());
