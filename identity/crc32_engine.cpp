@@ -4,12 +4,14 @@
 // files themselves go through the bulk kernel (identity/crc32_kernel.h), which gives the
 // same register as that byte step, many bytes at a time. Files are read through one
 // buffer: the first block of kHeaderBlock bytes decides the header rule, the rest comes in
-// blocks of kFileBlock bytes, so memory stays the same whatever the file's size.
+// blocks of kFileBlock bytes, so memory stays the same whatever the file's size. Streams
+// (StreamCrc32) go through the same reading code, with the caller's reader.
 #include <lindqar/identity.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "identity/crc32_kernel.h"
 #include "identity/crc32_portable.h"
@@ -50,23 +52,23 @@ std::size_t headerEnd(const unsigned char* block, std::size_t size) {
   return 0;
 }
 
-// Reads until `size` bytes are in or the file ends. False when a read failed; `got`
+// Reads until `size` bytes are in or the source ends. False when a read failed; `got`
 // holds the bytes read before the failure.
-bool readFull(os::FileHandle file, unsigned char* buffer, std::size_t size, std::size_t& got) {
+bool readFull(const CrcReader& read, unsigned char* buffer, std::size_t size, std::size_t& got) {
   got = 0;
   while (got < size) {
-    const os::Result<std::size_t> n = os::readFile(file, buffer + got, size - got);
-    if (!n) return false;
-    if (*n == 0) break;
-    got += *n;
+    std::size_t n = 0;
+    if (!read(buffer + got, size - got, n)) return false;
+    if (n == 0) break;
+    got += n;
   }
   return true;
 }
 
-// The body of FileCrc32Win32 once the file is open: the running value is stored back
-// after every block, so that a failed read leaves it covering what was read before.
-// False when a read failed.
-bool checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
+// The body of every file and stream checksum: the running value is stored back after
+// every block, so that a failed read leaves it covering what was read before, and
+// `progress` (when set) hears the bytes read so far. False when a read failed.
+bool checksumBlocks(const CrcReader& read, unsigned long& crc32, const CrcProgress& progress) {
   const std::unique_ptr<unsigned char[]> storage(new unsigned char[kFileBlock + kBufferAlignment]);
   void* aligned = storage.get();
   std::size_t space = kFileBlock + kBufferAlignment;
@@ -74,20 +76,48 @@ bool checksumOpenFile(os::FileHandle file, unsigned long& crc32) {
   std::uint32_t crc = low32(crc32);
 
   std::size_t got = 0;
-  const bool ok = readFull(file, buffer, kHeaderBlock, got);
+  const bool ok = readFull(read, buffer, kHeaderBlock, got);
   if (got == 0) return ok;
   const std::size_t start = got >= 2 ? headerEnd(buffer, got) : 0;
   crc = internal::crc32Update(crc, buffer + start, got - start);
   crc32 = crc;
+  std::uint64_t done = got;
+  if (progress) progress(done);
   if (!ok || got < kHeaderBlock) return ok;
 
   for (;;) {
-    const os::Result<std::size_t> n = os::readFile(file, buffer, kFileBlock);
-    if (!n) return false;
-    if (*n == 0) return true;
-    crc = internal::crc32Update(crc, buffer, *n);
+    std::size_t n = 0;
+    if (!read(buffer, kFileBlock, n)) return false;
+    if (n == 0) return true;
+    crc = internal::crc32Update(crc, buffer, n);
     crc32 = crc;
+    done += n;
+    if (progress) progress(done);
   }
+}
+
+// checksumBlocks over a file of the system; the result code of FileCrc32Win32.
+unsigned long checksumFile(const char* fileName, unsigned long& crc32, const CrcProgress& progress) {
+  long error = 0;
+  const os::FileHandle file =
+      os::openFile(fileName != nullptr ? fileName : "", os::Access::Read, os::Creation::OpenExisting, error);
+  if (file == os::kInvalidFile) return error != 0 ? static_cast<unsigned long>(error) : kCrcDataError;
+  const CrcReader read = [file](void* buffer, std::size_t size, std::size_t& got) {
+    long readError = 0;
+    return os::readFile(file, buffer, size, got, readError);
+  };
+  unsigned long result = 0;
+  try {
+    // A failed read is a failure, not a checksum of part of the file: it answers the
+    // data-error code, so that no caller takes the partial value for the file's.
+    if (!checksumBlocks(read, crc32, progress)) result = kCrcDataError;
+  } catch (...) {
+    // Exhausted memory for the buffer is the one failure that can be raised here.
+    result = kCrcDataError;
+  }
+  long closeError = 0;
+  os::closeFile(file, closeError);
+  return result;
 }
 
 // Asks the CPU to fetch the cache lines of `size` bytes from `address` on; a hint that
@@ -176,21 +206,23 @@ unsigned long CCrc32Dynamic::StringCrc32(const char* text, unsigned long& crc32)
 
 unsigned long CCrc32Dynamic::FileCrc32Win32(const char* fileName, unsigned long& crc32) const {
   if (m_table == nullptr) return kCrcDataError;
-  const os::Result<os::FileHandle> file =
-      os::openFile(fileName != nullptr ? fileName : "", os::Access::Read, os::Creation::OpenExisting);
-  if (!file) return file.error() != 0 ? static_cast<unsigned long>(file.error()) : kCrcDataError;
-  unsigned long result = 0;
+  return checksumFile(fileName, crc32, CrcProgress());
+}
+
+unsigned long CCrc32Dynamic::FileCrc32Progress(const char* fileName, unsigned long& crc32,
+                                               const CrcProgress& progress) const {
+  if (m_table == nullptr) return kCrcDataError;
+  return checksumFile(fileName, crc32, progress);
+}
+
+unsigned long CCrc32Dynamic::StreamCrc32(const CrcReader& read, unsigned long& crc32,
+                                         const CrcProgress& progress) const {
+  if (m_table == nullptr || !read) return kCrcDataError;
   try {
-    // A failed read is a failure, not a checksum of part of the file: it answers the
-    // data-error code, so that no caller takes the partial value for the file's.
-    if (!checksumOpenFile(*file, crc32)) result = kCrcDataError;
-  } catch (...) {
-    // Exhausted memory for the buffer is the one failure that can be raised here.
-    result = kCrcDataError;
+    return checksumBlocks(read, crc32, progress) ? 0 : kCrcDataError;
+  } catch (const std::bad_alloc&) {
+    return kCrcDataError;
   }
-  // The file was only read: a failed close loses nothing, and the result stands.
-  static_cast<void>(os::closeFile(*file));
-  return result;
 }
 
 bool CCrc32Dynamic::GetFileSizeQW(void* const hFile, long long& size) {

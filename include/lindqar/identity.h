@@ -25,7 +25,9 @@
 #include <lindqar/export.h>
 #include <lindqar/platform.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,16 @@ namespace lindqar {
 // Return code of a computation without table or one that failed along the way.
 inline constexpr unsigned long kCrcDataError = 23;
 
+// This library's addition, for checksums of large files and of streams (see
+// FileCrc32Progress and StreamCrc32). A progress callback is told, after every block read,
+// how many bytes have been read so far, header included; it runs in the computing thread
+// and cannot stop the computation.
+using CrcProgress = std::function<void(std::uint64_t bytesRead)>;
+// A source of bytes for StreamCrc32: reads up to `size` bytes into `buffer` and returns
+// true with `got` set to their number (0 at the end of the stream), or false when the read
+// failed.
+using CrcReader = std::function<bool(void* buffer, std::size_t size, std::size_t& got)>;
+
 class LINDQAR_API CCrc32Dynamic {
  public:
   // An engine without table: computations return 23 until Init.
@@ -89,6 +101,19 @@ class LINDQAR_API CCrc32Dynamic {
   // code, running value untouched. A failed read ends the computation with 23, the
   // running value covering the bytes read before.
   unsigned long FileCrc32Win32(const char* fileName, unsigned long& crc32) const;
+
+  // FileCrc32Win32 with a progress callback (this library's addition): the same result
+  // codes and running value, and `progress`, when set, is told the bytes read so far after
+  // each block (every 256 KiB), so that a caller can show how far a large file has got.
+  //   crc.FileCrc32Progress("big.cns", value, [](std::uint64_t done) { Show(done); });
+  unsigned long FileCrc32Progress(const char* fileName, unsigned long& crc32,
+                                  const CrcProgress& progress) const;
+  // The same header rule and running value over the bytes that `read` supplies, for data
+  // that has no file name, such as standard input (this library's addition): 0 at the end
+  // of the stream, 23 without table or when a read failed (the running value then covers
+  // the bytes read before). `progress` as above.
+  unsigned long StreamCrc32(const CrcReader& read, unsigned long& crc32,
+                            const CrcProgress& progress = CrcProgress()) const;
 
  protected:
   // Applies the table step to one byte: value = (value >> 8) ^ table[(value ^ byte) & 0xFF].
