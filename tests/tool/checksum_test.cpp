@@ -1,12 +1,15 @@
-// lindqar checksum prints the library's own numbers: FileCrc32Win32 from 0 per file and
-// qevCheckSum of them all.
+// lindqar checksum prints the library's own numbers: FileCrc32Win32 from 0 per file (or of
+// stdin) and qevCheckSum of them all; --check reads such lines back as sha256sum -c does.
 #include "tool/tool_runner.h"
+
+#include "support/fault_injection.h"
 
 #include <lindqar/identity.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,24 @@ std::string Hex(unsigned long value) {
   return text;
 }
 
-TEST_F(ToolChecksum, SameNumbersAsTheLibrary) {
+unsigned long FileSum(const std::string& file) {
+  CCrc32Dynamic engine;
+  engine.Init();
+  unsigned long crc = 0;
+  EXPECT_EQ(engine.FileCrc32Win32(file.c_str(), crc), 0u) << file;
+  return crc;
+}
+
+// The checksum line of a file: escaped with a leading backslash when the name holds a
+// backslash or a line end, as sha256sum writes it.
+std::string SumLine(const std::string& file) {
+  if (file.find_first_of("\\\n\r") == std::string::npos) return Hex(FileSum(file)) + "  " + file;
+  std::string escaped;
+  for (const char c : file) escaped += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+  return "\\" + Hex(FileSum(file)) + "  " + escaped;
+}
+
+TEST_F(ChecksumTest, SameNumbersAsTheLibrary) {
   TempDir dir;
   const std::vector<std::string> files = {dir / "header.cns", dir / "comments.cns", dir / "plain.txt",
                                           dir / "empty.txt", dir / "big.bin"};
@@ -39,22 +59,39 @@ TEST_F(ToolChecksum, SameNumbersAsTheLibrary) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.err, "");  // no progress bar: stderr is no terminal
 
-  CCrc32Dynamic engine;
-  engine.Init();
   CStringList list;
   std::vector<std::string> expected;
+  nlohmann::json entries = nlohmann::json::array();
   for (const std::string& file : files) {
-    unsigned long crc = 0;
-    ASSERT_EQ(engine.FileCrc32Win32(file.c_str(), crc), 0u);
-    expected.push_back(Hex(crc) + "  " + file);
+    expected.push_back(SumLine(file));
+    entries.push_back({{"name", file}, {"crc32", Hex(FileSum(file))}, {"error", nullptr}});
     list.AddTail(CString(file.c_str()));
   }
   expected.push_back(Hex(qevCheckSum(list)) + "  total");
   EXPECT_EQ(Lines(result.out), expected);
-  EXPECT_EQ(Lines(result.out)[0], "CA6598D0  " + files[0]);  // "abc" after the header line
+  EXPECT_EQ(Hex(FileSum(files[0])), "CA6598D0");  // "abc" after the header line
+
+  args.push_back("--json");
+  EXPECT_EQ(JsonOf(Run(args).out),
+            (nlohmann::json{{"version", 1}, {"files", entries}, {"total", Hex(qevCheckSum(list))}}));
 }
 
-TEST_F(ToolChecksum, MissingFileOrDirectoryIsReportedAndTheRestGoesOn) {
+TEST_F(ChecksumTest, StandardInputWithoutFileOrAsDash) {
+  const std::string input = "H\n#c\nabc";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"checksum"}, {"checksum", "-"}}) {
+    SCOPED_TRACE(args.size());
+    const ProcessResult result = Run(args, input);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "CA6598D0  -\n");
+  }
+  // Bytes pass unchanged, a carriage return and a Ctrl-Z too.
+  const std::string binary = std::string("x\r\n\x1a") + "tail";
+  TempDir dir;
+  WriteFile(dir / "binary", binary);
+  EXPECT_EQ(Run({"checksum", "-"}, binary).out, Hex(FileSum(dir / "binary")) + "  -\n");
+}
+
+TEST_F(ChecksumTest, UnreadableEntriesAreReportedAndTheRestGoesOn) {
   TempDir dir;
   const std::string good = dir / "good.cns";
   WriteFile(good, "H\nabc");
@@ -62,11 +99,115 @@ TEST_F(ToolChecksum, MissingFileOrDirectoryIsReportedAndTheRestGoesOn) {
   const ProcessResult result = Run({"checksum", "--total", missing, good, dir.path()});
   EXPECT_EQ(result.exitCode, 1);
   // The list checksum passes over what cannot be read.
-  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{"CA6598D0  " + good, "CA6598D0  total"}));
+  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{SumLine(good), "CA6598D0  total"}));
   const std::vector<std::string> errors = Lines(result.err);
   ASSERT_EQ(errors.size(), 2u) << result.err;
   EXPECT_EQ(errors[0].rfind("lindqar: " + missing + ": ", 0), 0u) << errors[0];
   EXPECT_EQ(errors[1], "lindqar: " + dir.path() + ": is a directory");
+}
+
+// A failed read is named as such: the library's data-error code is no system error number.
+TEST_F(ChecksumTest, ReadFailureIsAReadError) {
+  const std::optional<std::string> unreadable = UnreadableFile();
+  if (!unreadable) GTEST_SKIP() << "this system has no file whose reads fail";
+  const ProcessResult result = Run({"checksum", *unreadable});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "lindqar: " + *unreadable + ": read error\n");
+}
+
+TEST_F(ChecksumTest, CheckReadsItsOwnLinesBack) {
+  TempDir dir;
+  const std::string same = dir / "same.cns", changed = dir / "changed.cns", gone = dir / "gone.cns";
+  // Escaped in the lines: a name with a line feed (POSIX; the library reads a backslash
+  // as a separator there), and on Windows every path, whose separator is the backslash.
+  const std::string odd = dir / "new\nline.cns";
+  std::vector<std::string> files = {same, changed, gone};
+  if (!IsWindows()) files.push_back(odd);
+  for (const std::string& file : files) WriteFile(file, "H\n" + file);
+  std::vector<std::string> args = {"checksum"};
+  args.insert(args.end(), files.begin(), files.end());
+  const ProcessResult listed = Run(args);
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  std::string expectedLines;
+  for (const std::string& file : files) expectedLines += SumLine(file) + "\n";
+  EXPECT_EQ(listed.out, expectedLines);
+  const std::string sums = dir / "sums.txt";
+  WriteFile(sums, listed.out + "not a checksum line\n");
+
+  // All as listed.
+  ProcessResult result = Run({"checksum", "--check", sums});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::vector<std::string> ok;
+  for (const std::string& file : files) {
+    const std::string line = SumLine(file);
+    ok.push_back((line[0] == '\\' ? "\\" + line.substr(11) : line.substr(10)) + ": OK");
+  }
+  EXPECT_EQ(Lines(result.out), ok);
+  EXPECT_EQ(result.err, "lindqar: warning: 1 line is improperly formatted\n");
+
+  WriteFile(changed, "H\nother");
+  WriteFile(gone, "");
+  std::filesystem::remove(gone);
+  result = Run({"checksum", "-c", sums});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> out = Lines(result.out);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[0], same + ": OK");
+  EXPECT_EQ(out[1], changed + ": FAILED");
+  EXPECT_EQ(out[2], gone + ": FAILED open or read");
+  const std::vector<std::string> err = Lines(result.err);
+  ASSERT_EQ(err.size(), 4u) << result.err;
+  EXPECT_EQ(err[0].rfind("lindqar: " + gone + ": ", 0), 0u) << err[0];
+  EXPECT_EQ(err[1], "lindqar: warning: 1 line is improperly formatted");
+  EXPECT_EQ(err[2], "lindqar: warning: 1 listed file could not be read");
+  EXPECT_EQ(err[3], "lindqar: warning: 1 computed checksum did not match");
+
+  // --quiet leaves out the OK lines, --status everything but the reason a file is
+  // unreadable; the list may come on stdin.
+  result = Run({"checksum", "--check", "--quiet", "-"}, ReadFile(sums).value_or(""));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{changed + ": FAILED", gone + ": FAILED open or read"}));
+  result = Run({"checksum", "--check", "--status", sums});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
+
+  // A list without one checksum line fails by itself.
+  WriteFile(sums, "nothing here\n");
+  result = Run({"checksum", "--check", sums});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("lindqar: " + sums + ": no properly formatted checksum lines found"), std::string::npos)
+      << result.err;
+}
+
+// The bar follows the bytes and says how much there is in all; whatever it drew is wiped
+// to its last character, and no frame is wider than the line it is drawn on.
+TEST_F(ChecksumTest, ProgressBarOnRequest) {
+  TempDir dir;
+  const std::string file = dir / (std::string(150, 'n') + ".bin");
+  WriteFile(file, std::string(3 << 20, 'x'));
+  const ProcessResult result = Run({"checksum", "--progress", file});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, SumLine(file) + "\n");
+  std::vector<std::string> frames;
+  for (std::size_t start = 0; start < result.err.size();) {
+    const std::size_t end = result.err.find('\r', start + 1);
+    frames.push_back(result.err.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end;
+  }
+  ASSERT_GE(frames.size(), 3u) << result.err;  // a frame, the wipe, the final return
+  EXPECT_EQ(frames.back(), "\r");
+  const std::string wipe = frames[frames.size() - 2];
+  EXPECT_EQ(wipe.find_first_not_of(' ', 1), std::string::npos) << "a wipe is blanks only";
+  for (std::size_t i = 0; i + 2 < frames.size(); ++i) {
+    SCOPED_TRACE(frames[i]);
+    EXPECT_EQ(frames[i].rfind("\r[", 0), 0u);
+    EXPECT_NE(frames[i].find("of 3.0 MiB"), std::string::npos);
+    EXPECT_LE(frames[i].size(), 80u);
+    EXPECT_LE(frames[i].size(), wipe.size());
+  }
 }
 
 }  // namespace

@@ -41,17 +41,21 @@ TEST_F(ToolConventions, UsageErrorsGoToStderrWithTwo) {
     std::string stderrHas;
   };
   const Case cases[] = {
-      {{}, "lindqar: A subcommand is required"},
+      {{}, "lindqar: a subcommand is required"},
       {{"bogus"}, "lindqar: unknown command: bogus"},
       {{"--bogus"}, "lindqar: unknown option: --bogus"},
       {{"find"}, "lindqar: NAME is required (see 'lindqar find --help')"},
-      {{"find", "a", "b"}, "lindqar: The following argument was not expected: b"},
+      {{"find", "a", "b"}, "lindqar: the following argument was not expected: b"},
+      {{"find", "a", "--", "b", "-c"}, "lindqar: the following arguments were not expected: b -c"},
+      {{"resolve", "-x"}, "lindqar: unknown option: -x (see 'lindqar resolve --help')"},
       {{"env", "--nope"}, "lindqar: "},
-      {{"fetch", "x", "--mode", "abc"}, "lindqar: Could not convert: --mode = abc"},
+      {{"fetch", "x", "--mode", "abc"}, "lindqar: --mode: abc is no copy mode (0, 1, 2, 17, 18, 33 or 34)"},
+      {{"fetch", "x", "--mode", "5"}, "lindqar: --mode: 5 is no copy mode (0, 1, 2, 17, 18, 33 or 34)"},
+      {{"version-compare", "1", "2", "3", "4"}, "lindqar: version-compare takes A B, or A OP B (4 given)"},
+      {{"checksum", "--total", "-"}, "lindqar: --total reads every file twice"},
       {{"fetch", "x", "--mode", "-1"}, "lindqar: "},
-      {{"checksum"}, "lindqar: FILE is required"},
       {{"match", "*"}, "lindqar: TEXT is required"},
-      {{"version-compare", "1"}, "lindqar: B is required"},
+      {{"version-compare"}, "lindqar: VERSIONS is required"},
       {{"whoami", "extra"}, "lindqar: "},
   };
   for (const Case& c : cases) {
@@ -64,6 +68,26 @@ TEST_F(ToolConventions, UsageErrorsGoToStderrWithTwo) {
     EXPECT_EQ(result.err.rfind(c.stderrHas, 0), 0u) << result.err;
     EXPECT_EQ(Lines(result.err).size(), 1u) << result.err;
   }
+}
+
+// The tool's help lists every command on one line; each command's help is its own, without
+// the other commands or the tool's footer.
+TEST_F(ConventionsTest, HelpOfTheToolAndOfEachCommand) {
+  const std::vector<std::string> commands = {"env",  "find",  "fetch",           "checksum", "sort", "resolve",
+                                             "native", "match", "version-compare", "whoami",   "tail", "time"};
+  const std::string top = Run({"--help"}).out;
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    bool listed = false;
+    for (const std::string& line : Lines(top)) listed = listed || line.rfind("  " + command + " ", 0) == 0;
+    EXPECT_TRUE(listed) << top;
+    const ProcessResult own = Run({command, "--help"});
+    EXPECT_EQ(own.exitCode, 0);
+    EXPECT_NE(own.out.find("Usage: lindqar " + command), std::string::npos) << own.out;
+    EXPECT_EQ(own.out.find("Exit codes"), std::string::npos) << own.out;
+    EXPECT_EQ(own.out.find("Subcommands"), std::string::npos) << own.out;
+  }
+  EXPECT_NE(top.find("Exit codes: 0 success; 1 a negative answer"), std::string::npos) << top;
 }
 
 }  // namespace

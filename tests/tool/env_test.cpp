@@ -15,58 +15,98 @@ namespace {
 
 using ToolEnv = SiteTest;
 
-TEST_F(ToolEnv, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
-  const ProcessResult result = Run({"env"});
-  ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "");
-  const std::string& report = result.out;
-  const std::string a = Backslashed(workA()), b = Backslashed(workB());
-  EXPECT_NE(report.find(a + " "), std::string::npos) << report;
-  const std::vector<std::string> lines = Lines(report);
-  auto lineWith = [&](const std::string& text) {
-    for (const std::string& line : lines) {
-      if (line.find(text) != std::string::npos) return line;
-    }
-    return std::string();
-  };
-  EXPECT_NE(lineWith(a).find("exists, writable"), std::string::npos) << report;
-  EXPECT_NE(lineWith(Backslashed(root_ / "work/missing")).find("missing"), std::string::npos) << report;
-  EXPECT_EQ(ReportValue(report, "install root"), root_ / "install");
-  EXPECT_EQ(ReportValue(report, "platform"), "(not set)");
-  EXPECT_EQ(ReportValue(report, "release"), "7.9.3KELV");
-  EXPECT_EQ(ReportValue(report, "flows"), "KELV yes, TRAQ no, VY no, OXL no");
-  EXPECT_EQ(ReportValue(report, "CTE mode"), "off");
-  EXPECT_EQ(ReportValue(report, "vx_wq.cns"), Backslashed(root_ / "install/standard/vx_wq.cns"));
-  EXPECT_EQ(ReportValue(report, "vekt.ini"), Backslashed(root_ / "install/standard/vekt.ini"));
-  EXPECT_EQ(ReportValue(report, "user.cns"), a + "\\user.cns");
-  EXPECT_NE(lineWith(b + "\\user.cns"), "");
-  EXPECT_EQ(ReportValue(report, "first writable"), a);
+TEST_F(EnvTest, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
+  // Paths in the system's form by default, in the library's with --library-form.
+  for (const bool libraryForm : {false, true}) {
+    SCOPED_TRACE(libraryForm ? "library form" : "system form");
+    const auto shown = [libraryForm](const std::string& path) { return libraryForm ? Backslashed(path) : Native(path); };
+    const ProcessResult result = libraryForm ? Run({"env", "--library-form"}) : Run({"env"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string& report = result.out;
+    const std::string a = shown(workA());
+    EXPECT_NE(report.find(a + " "), std::string::npos) << report;
+    const std::vector<std::string> lines = Lines(report);
+    auto lineWith = [&](const std::string& text) {
+      for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) return line;
+      }
+      return std::string();
+    };
+    EXPECT_NE(lineWith(a + " ").find("exists, writable"), std::string::npos) << report;
+    EXPECT_NE(lineWith(shown(root_ / "work/missing") + " ").find("missing"), std::string::npos) << report;
+    EXPECT_EQ(ReportValue(report, "install root"), root_ / "install");
+    EXPECT_EQ(ReportValue(report, "platform"), "(not set)");
+    EXPECT_EQ(ReportValue(report, "release"), "7.9.3KELV");
+    EXPECT_EQ(ReportValue(report, "flows"), "KELV yes, TRAQ no, VY no, OXL no");
+    EXPECT_EQ(ReportValue(report, "CTE mode"), "off");
+    EXPECT_EQ(ReportValue(report, "vx_wq.cns"), shown(root_ / "install/standard/vx_wq.cns"));
+    EXPECT_EQ(ReportValue(report, "vekt.ini"), shown(root_ / "install/standard/vekt.ini"));
+    EXPECT_EQ(ReportValue(report, "user.cns"), shown(workA() + "/user.cns"));
+    EXPECT_NE(lineWith(shown(workB() + "/user.cns")), "");
+    EXPECT_EQ(ReportValue(report, "first writable"), a);
+  }
 }
 
 TEST_F(ToolEnv, PrefixAndJsonForm) {
   Set("VEKT_TRAQ_FLOW", "0");  // any value switches the flow on
   const ProcessResult result = Run({"env", "--json", "--prefix", "rel7"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const std::string& json = result.out;
-  const std::string b = Backslashed(workB());
-  auto escaped = [](std::string text) {
-    std::string out;
-    for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return out;
+  const nlohmann::json json = JsonOf(result.out);
+  const auto path = [](const std::string& p) {
+    return nlohmann::json{{"path", Native(p)}, {"library_path", Backslashed(p)}};
   };
-  for (const std::string& expected : {
-           std::string("\"version_prefix\": \"rel7\""),
-           "\"user.cns\": [\"" + escaped(b + "\\rel7\\user.cns") + "\"]",
-           std::string("\"flows\": {\"KELV\": true, \"TRAQ\": true, \"VY\": false, \"OXL\": false}"),
-           "{\"path\": \"" + escaped(Backslashed(root_ / "work/missing")) + "\", \"exists\": false, \"writable\": false}",
-           "{\"path\": \"" + escaped(b) + "\", \"exists\": true, \"writable\": true}",
-           std::string("\"platform\": \"\""),
-       }) {
-    SCOPED_TRACE(expected);
-    EXPECT_NE(json.find(expected), std::string::npos) << json;
+  EXPECT_EQ(json["version"], 1);
+  EXPECT_EQ(json["version_prefix"], "rel7");
+  EXPECT_EQ(json["user_cns"], nlohmann::json::array({path(workB() + "/rel7/user.cns")}));
+  EXPECT_EQ(json["flows"], (nlohmann::json{{"kelv", true}, {"traq", true}, {"vy", false}, {"oxl", false}}));
+  ASSERT_EQ(json["working_directories"].size(), 3u);
+  nlohmann::json missing = path(root_ / "work/missing");
+  missing["exists"] = false;
+  missing["writable"] = false;
+  EXPECT_EQ(json["working_directories"][2], missing);
+  nlohmann::json b = path(workB());
+  b["exists"] = true;
+  b["writable"] = true;
+  EXPECT_EQ(json["working_directories"][1], b);
+  EXPECT_TRUE(json["platform"].is_null());  // absent values are null
+  EXPECT_EQ(json["vx_wq_cns"], path(root_ / "install/standard/vx_wq.cns"));
+  EXPECT_EQ(json["problems"], nlohmann::json::array({"working directory missing: " + Backslashed(root_ / "work/missing")}));
+}
+
+// env --check: every reason the installation cannot work is on stderr, and the exit code
+// is 1; a complete installation passes.
+TEST_F(EnvTest, CheckNamesEveryProblem) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    std::vector<std::string> problems;
+  };
+  const std::string missing = Backslashed(root_ / "work/missing");
+  const Case cases[] = {
+      {"a missing entry", {}, {"working directory missing: " + missing}},
+      {"complete", {{"WDIR", workA() + ";" + workB()}}, {}},
+      {"nothing set",
+       {{"WDIR", std::nullopt}, {"ZAV_HOME", std::nullopt}},
+       {"WDIR is not set", "no working directory is writable", "ZAV_HOME is not set",
+        "settings file not found: vx_wq.cns (under ZAV_HOME\\standard)",
+        "settings file not found: vekt.ini (under ZAV_HOME\\standard)",
+        "settings file not found: user.cns (in no working directory)"}},
+      {"an empty entry, no settings files",
+       {{"WDIR", workA() + ";"}, {"ZAV_HOME", root_ / "work"}},
+       {"WDIR has an empty entry", "settings file not found: vx_wq.cns (under ZAV_HOME\\standard)",
+        "settings file not found: vekt.ini (under ZAV_HOME\\standard)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, value] : c.env) Set(name, value);
+    const ProcessResult result = Run({"env", "--check"});
+    EXPECT_EQ(result.exitCode, c.problems.empty() ? 0 : 1);
+    std::vector<std::string> expected;
+    for (const std::string& problem : c.problems) expected.push_back("lindqar: check: " + problem);
+    EXPECT_EQ(Lines(result.err), expected);
+    EXPECT_NE(ReportValue(result.out, "install root"), std::nullopt);  // the report still comes
   }
-  EXPECT_EQ(json.front(), '{');
-  EXPECT_EQ(json.substr(json.size() - 2), "}\n");
 }
 
 // The report's app-data folder is worked out by the tool without creating it; --create
@@ -102,7 +142,7 @@ TEST_F(ToolEnv, AppDataFolderOnlyWithCreateAndWhereReported) {
     ASSERT_GT(shown->size(), suffix.size()) << *shown;
     ASSERT_EQ(shown->substr(shown->size() - suffix.size()), suffix);
     const std::string folder = shown->substr(0, shown->size() - suffix.size());
-    const std::string native = qevGetNativePath(CString(folder.c_str())).GetString();
+    const std::string native = Native(folder);
     EXPECT_FALSE(PathExists(native)) << native;
 
     EXPECT_EQ(ReportValue(Run({"env", "--create"}).out, "app data"), folder + "  (created)");
@@ -118,7 +158,7 @@ TEST_F(ToolEnv, AppDataFolderThatCannotBeCreated) {
   Set("LOCALAPPDATA", file);
   const ProcessResult result = Run({"env", "--create"});
   EXPECT_EQ(result.exitCode, 1);
-  const std::string folder = file + "\\Quorvane\\7.9.3KELV";
+  const std::string folder = Native(file + "/Quorvane/7.9.3KELV");
   EXPECT_EQ(ReportValue(result.out, "app data"), folder + "  (could not be created)");
   EXPECT_EQ(result.err, "lindqar: the app-data folder could not be created: " + folder + "\n");
 }
@@ -147,15 +187,18 @@ TEST_F(ToolEnv, SampleSite) {
   ScopedCwd cwd(root_ / "repo");
   Set("WDIR", "examples/site/work/alice;examples/site/work/project");
   Set("ZAV_HOME", "examples/site/install");
-  const std::string report = Run({"env"}).out;
+  const std::string report = Run({"env", "--library-form"}).out;
   EXPECT_EQ(ReportValue(report, "vx_wq.cns"), "examples\\site\\install\\standard\\vx_wq.cns");
   EXPECT_EQ(ReportValue(report, "vekt.ini"), "examples\\site\\install\\standard\\vekt.ini");
   EXPECT_EQ(ReportValue(report, "user.cns"), "examples\\site\\work\\alice\\user.cns");
   EXPECT_NE(report.find("examples\\site\\work\\project\\user.cns"), std::string::npos) << report;
   EXPECT_EQ(ReportValue(report, "first writable"), "examples\\site\\work\\alice");
   EXPECT_EQ(ReportValue(Run({"env", "--prefix", "rel7"}).out, "user.cns"),
-            "examples\\site\\work\\project\\rel7\\user.cns");
-  EXPECT_EQ(Run({"fetch", "layers.tbl"}).out, "examples\\site\\work\\project\\omra\\layers.tbl\n");
+            Native("examples/site/work/project/rel7/user.cns"));
+  EXPECT_EQ(Run({"fetch", "layers.tbl"}).out, Native("examples/site/work/project/omra/layers.tbl") + "\n");
+  // The path printed opens as it stands.
+  EXPECT_EQ(ReadFile(Native("examples/site/work/project/omra/layers.tbl")),
+            ReadFile(root_ / "repo/examples/site/work/project/omra/layers.tbl"));
 #else
   GTEST_SKIP() << "the sample tree's location is not known to this build";
 #endif

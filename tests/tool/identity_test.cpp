@@ -15,14 +15,15 @@ namespace {
 
 using ToolIdentity = ToolTest;
 
-TEST_F(ToolIdentity, WhoamiDescribesTheToolsProcess) {
+TEST_F(IdentityTest, WhoamiDescribesTheToolsProcess) {
+  ScopedEnv release("ZAV_VERSION", std::nullopt);
   const long long before = static_cast<long long>(std::time(nullptr));
   const ProcessResult result = Run({"whoami"});
   const long long after = static_cast<long long>(std::time(nullptr));
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::string& out = result.out;
   EXPECT_EQ(ReportValue(out, "application"), "lindqar");
-  EXPECT_EQ(ReportValue(out, "version"), "Unknown");
+  EXPECT_EQ(ReportValue(out, "version"), "Unknown (ZAV_VERSION is not set)");
   EXPECT_EQ(ReportValue(out, "user"), std::string(qevGetUserName().GetString()));
   EXPECT_EQ(ReportValue(out, "host"), std::string(qevGetMachineAdress().GetString()));
   const std::string pid = ReportValue(out, "pid").value_or("");
@@ -32,7 +33,23 @@ TEST_F(ToolIdentity, WhoamiDescribesTheToolsProcess) {
   EXPECT_LE(shareId, after);
 }
 
-TEST_F(ToolIdentity, TailAndTime) {
+// The installation's release is the version of the record; JSON names every part.
+TEST_F(IdentityTest, WhoamiVersionFromTheReleaseAndJson) {
+  ScopedEnv release("ZAV_VERSION", std::string("7.9.3KELV"));
+  EXPECT_EQ(ReportValue(Run({"whoami"}).out, "version"), "7.9.3KELV");
+  const nlohmann::json json = JsonOf(Run({"whoami", "--json"}).out);
+  EXPECT_EQ(json["version"], 1);
+  EXPECT_EQ(json["application"], "lindqar");
+  EXPECT_EQ(json["app_version"], "7.9.3KELV");
+  EXPECT_EQ(json["user"], qevGetUserName().GetString());
+  EXPECT_TRUE(json["pid"].is_number_integer());
+  EXPECT_TRUE(json["share_id"].is_number_unsigned());
+
+  ScopedEnv unset("ZAV_VERSION", std::nullopt);
+  EXPECT_TRUE(JsonOf(Run({"whoami", "--json"}).out)["app_version"].is_null());
+}
+
+TEST_F(IdentityTest, TailAndTime) {
   ProcessResult result = Run({"tail"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const std::string start = std::string("_") + qevGetUserName().GetString() + "_" + qevGetMachineAdress().GetString() + "_";

@@ -7,7 +7,10 @@
 #include "support/process.h"
 #include "support/separators.h"
 
+#include <lindqar/paths.h>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
@@ -55,6 +58,25 @@ inline std::optional<std::string> ReportValue(const std::string& report, const s
     return start == std::string::npos ? std::string() : line.substr(start);
   }
   return std::nullopt;
+}
+
+// A system path in the library's own form: every separator a backslash.
+inline std::string Backslashed(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// A path as the tool prints it by default: the system's form of the library's text
+// (slashes on POSIX, backslashes on Windows), whichever separators `path` was built with.
+inline std::string Native(const std::string& path) {
+  return qevGetNativePath(CString(Backslashed(path).c_str())).GetString();
+}
+
+// The tool's JSON output; a test failure (and null) when it does not parse.
+inline nlohmann::json JsonOf(const std::string& out) {
+  nlohmann::json parsed = nlohmann::json::parse(out, nullptr, false);
+  EXPECT_FALSE(parsed.is_discarded()) << out;
+  return parsed.is_discarded() ? nlohmann::json() : parsed;
 }
 
 // A small installation in a temporary directory, and the environment that points at it:

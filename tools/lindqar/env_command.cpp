@@ -1,7 +1,6 @@
 // lindqar env: the installation environment as the library sees it, as text or JSON.
 #include "commands.h"
 #include "output.h"
-#include "system.h"
 
 #include <lindqar/environment.h>
 #include <lindqar/frame.h>
@@ -19,6 +18,8 @@ struct EnvOptions {
   std::string prefix;
   bool create = false;
   bool json = false;
+  bool libraryForm = false;
+  bool check = false;
 };
 
 struct WorkingDir {
@@ -94,10 +95,35 @@ Report Gather(const EnvOptions& options) {
   return report;
 }
 
+// ---- the installation check -----------------------------------------------------------
+
+// What keeps the installation from working, one sentence each; empty when nothing does.
+std::vector<std::string> Problems(const Report& report) {
+  std::vector<std::string> problems;
+  if (report.wdirVariable.empty()) problems.push_back("WDIR is not set");
+  bool anyWritable = false;
+  for (const WorkingDir& dir : report.wdirs) {
+    if (dir.path.empty()) {
+      problems.push_back("WDIR has an empty entry");
+    } else if (!dir.exists) {
+      problems.push_back("working directory missing: " + dir.path);
+    }
+    anyWritable = anyWritable || dir.writable;
+  }
+  if (!anyWritable) problems.push_back("no working directory is writable");
+  if (report.installRoot.empty()) problems.push_back("ZAV_HOME is not set");
+  if (report.vxCns.empty()) problems.push_back("settings file not found: vx_wq.cns (under ZAV_HOME\\standard)");
+  if (report.standardIni.empty()) problems.push_back("settings file not found: vekt.ini (under ZAV_HOME\\standard)");
+  if (report.userCns.empty()) problems.push_back("settings file not found: user.cns (in no working directory)");
+  return problems;
+}
+
 // ---- text ------------------------------------------------------------------------------
 
 void Line(const char* label, const std::string& value) {
-  std::printf("%-20s%s\n", label, value.c_str());
+  char head[32];
+  std::snprintf(head, sizeof head, "%-20s", label);
+  PrintLine(head + value);
 }
 
 std::string OrElse(const std::string& value, const char* otherwise) {
@@ -106,100 +132,121 @@ std::string OrElse(const std::string& value, const char* otherwise) {
 
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
-std::string AppDataText(const AppData& appData, const std::string& release) {
+std::string AppDataText(const AppData& appData, const std::string& release, bool libraryForm) {
   if (appData.path.empty()) {
     return release.empty() ? "(none: ZAV_VERSION is not set)"
                            : "(none: no LOCALAPPDATA, APPDATA or per-user data folder)";
   }
-  if (appData.failed) return appData.path + "  (could not be created)";
-  if (appData.created) return appData.path + "  (created)";
-  if (appData.existed) return appData.path + "  (exists)";
-  return appData.path + "  (not created; --create makes it)";
+  const std::string path = ShownPath(appData.path, libraryForm);
+  if (appData.failed) return path + "  (could not be created)";
+  if (appData.created) return path + "  (created)";
+  if (appData.existed) return path + "  (exists)";
+  return path + "  (not created; --create makes it)";
 }
 
-void PrintText(const Report& report) {
+void PrintText(const Report& report, bool libraryForm) {
+  auto shown = [libraryForm](const std::string& path) { return ShownPath(path, libraryForm); };
   Line("WDIR", OrElse(report.wdirVariable, "(not set)"));
   if (report.wdirs.empty()) Line("working directories", "(none)");
   for (std::size_t i = 0; i < report.wdirs.size(); ++i) {
     const WorkingDir& dir = report.wdirs[i];
     const char* state = !dir.exists ? "missing" : dir.writable ? "exists, writable" : "exists, read-only";
-    std::printf("%-20s%-40s %s\n", i == 0 ? "working directories" : "",
-                OrElse(dir.path, "(empty)").c_str(), state);
+    char line[64];
+    std::snprintf(line, sizeof line, "%-20s", i == 0 ? "working directories" : "");
+    std::string path = OrElse(shown(dir.path), "(empty)");
+    if (path.size() < 40) path += std::string(40 - path.size(), ' ');
+    PrintLine(line + path + " " + state);
   }
   Line("version prefix", OrElse(report.prefix, "(none)"));
   Line("install root", OrElse(report.installRoot, "(not set)"));
   Line("platform", OrElse(report.platform, "(not set)"));
   Line("release", OrElse(report.release, "(not set)"));
-  std::printf("%-20sKELV %s, TRAQ %s, VY %s, OXL %s\n", "flows", YesNo(report.kelv), YesNo(report.traq),
-              YesNo(report.vy), YesNo(report.oxl));
+  Line("flows", std::string("KELV ") + YesNo(report.kelv) + ", TRAQ " + YesNo(report.traq) + ", VY " +
+                    YesNo(report.vy) + ", OXL " + YesNo(report.oxl));
   Line("CTE mode", report.cteMode ? "on" : "off");
-  Line("vx_wq.cns", OrElse(report.vxCns, "(not found)"));
-  Line("vekt.ini", OrElse(report.standardIni, "(not found)"));
+  Line("vx_wq.cns", OrElse(shown(report.vxCns), "(not found)"));
+  Line("vekt.ini", OrElse(shown(report.standardIni), "(not found)"));
   if (report.userCns.empty()) Line("user.cns", "(not found)");
-  for (std::size_t i = 0; i < report.userCns.size(); ++i) Line(i == 0 ? "user.cns" : "", report.userCns[i]);
-  Line("first writable", OrElse(report.firstWritable, "(none)"));
-  Line("app data", AppDataText(report.appData, report.release));
+  for (std::size_t i = 0; i < report.userCns.size(); ++i) Line(i == 0 ? "user.cns" : "", shown(report.userCns[i]));
+  Line("first writable", OrElse(shown(report.firstWritable), "(none)"));
+  Line("app data", AppDataText(report.appData, report.release, libraryForm));
 }
 
 // ---- JSON ------------------------------------------------------------------------------
 
-const char* Bool(bool value) { return value ? "true" : "false"; }
-
-void PrintJson(const Report& report) {
-  std::printf("{\n  \"WDIR\": %s,\n  \"working_directories\": [", JsonString(report.wdirVariable).c_str());
-  for (std::size_t i = 0; i < report.wdirs.size(); ++i) {
-    const WorkingDir& dir = report.wdirs[i];
-    std::printf("%s\n    {\"path\": %s, \"exists\": %s, \"writable\": %s}", i == 0 ? "" : ",",
-                JsonString(dir.path).c_str(), Bool(dir.exists), Bool(dir.writable));
+void PrintJsonReport(const Report& report, const std::vector<std::string>& problems) {
+  nlohmann::ordered_json document = JsonDocument();
+  document["wdir"] = JsonTextOrNull(report.wdirVariable);
+  nlohmann::ordered_json& wdirs = document["working_directories"] = nlohmann::ordered_json::array();
+  for (const WorkingDir& dir : report.wdirs) {
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    entry["path"] = JsonText(ShownPath(dir.path, false));
+    entry["library_path"] = JsonText(dir.path);
+    entry["exists"] = dir.exists;
+    entry["writable"] = dir.writable;
+    wdirs.push_back(entry);
   }
-  std::printf("%s],\n", report.wdirs.empty() ? "" : "\n  ");
-  std::printf("  \"version_prefix\": %s,\n", JsonString(report.prefix).c_str());
-  std::printf("  \"install_root\": %s,\n", JsonString(report.installRoot).c_str());
-  std::printf("  \"platform\": %s,\n", JsonString(report.platform).c_str());
-  std::printf("  \"release\": %s,\n", JsonString(report.release).c_str());
-  std::printf("  \"flows\": {\"KELV\": %s, \"TRAQ\": %s, \"VY\": %s, \"OXL\": %s},\n", Bool(report.kelv),
-              Bool(report.traq), Bool(report.vy), Bool(report.oxl));
-  std::printf("  \"cte_mode\": %s,\n", Bool(report.cteMode));
-  std::printf("  \"vx_wq.cns\": %s,\n", JsonString(report.vxCns).c_str());
-  std::printf("  \"vekt.ini\": %s,\n", JsonString(report.standardIni).c_str());
-  std::printf("  \"user.cns\": [");
-  for (std::size_t i = 0; i < report.userCns.size(); ++i) {
-    std::printf("%s%s", i == 0 ? "" : ", ", JsonString(report.userCns[i]).c_str());
-  }
-  std::printf("],\n  \"first_writable\": %s,\n", JsonString(report.firstWritable).c_str());
+  document["version_prefix"] = JsonTextOrNull(report.prefix);
+  document["install_root"] = JsonTextOrNull(report.installRoot);
+  document["platform"] = JsonTextOrNull(report.platform);
+  document["release"] = JsonTextOrNull(report.release);
+  document["flows"] = {{"kelv", report.kelv}, {"traq", report.traq}, {"vy", report.vy}, {"oxl", report.oxl}};
+  document["cte_mode"] = report.cteMode;
+  document["vx_wq_cns"] = JsonPath(report.vxCns);
+  document["vekt_ini"] = JsonPath(report.standardIni);
+  nlohmann::ordered_json& userCns = document["user_cns"] = nlohmann::ordered_json::array();
+  for (const std::string& path : report.userCns) userCns.push_back(JsonPath(path));
+  document["first_writable"] = JsonPath(report.firstWritable);
   const AppData& appData = report.appData;
-  std::printf("  \"app_data\": {\"path\": %s, \"exists\": %s, \"created\": %s}\n}\n",
-              JsonString(appData.path).c_str(), Bool(!appData.failed && (appData.existed || appData.created)),
-              Bool(appData.created));
+  nlohmann::ordered_json& app = document["app_data"] = JsonPath(appData.path);
+  if (!app.is_null()) {
+    app["exists"] = !appData.failed && (appData.existed || appData.created);
+    app["created"] = appData.created;
+  }
+  nlohmann::ordered_json& list = document["problems"] = nlohmann::ordered_json::array();
+  for (const std::string& problem : problems) list.push_back(JsonText(problem));
+  PrintJson(document);
 }
 
 int RunEnv(const EnvOptions& options) {
   const Report report = Gather(options);
+  const std::vector<std::string> problems = Problems(report);
   if (options.json) {
-    PrintJson(report);
+    PrintJsonReport(report, problems);
   } else {
-    PrintText(report);
+    PrintText(report, options.libraryForm);
   }
+  int status = kExitSuccess;
   if (report.appData.failed) {
-    PrintError("the app-data folder could not be created: " + report.appData.path);
-    return kExitNegative;
+    PrintError("the app-data folder could not be created: " + ShownPath(report.appData.path, options.libraryForm));
+    status = kExitNegative;
   }
-  return kExitSuccess;
+  if (options.check) {
+    for (const std::string& problem : problems) PrintError("check: " + problem);
+    if (!problems.empty()) status = kExitNegative;
+  }
+  return status;
 }
 
 }  // namespace
 
 void AddEnvCommand(CLI::App& app, Action& run) {
-  CLI::App* env = AddCommand(
-      app, "env", "Report the environment as the library sees it",
+  Command* env = AddCommand(
+      app, "env", "Report the environment as the library sees it; --check tests the installation",
       "The working directories from WDIR (each exists, writable or missing), the installation "
       "root, platform, release and flows, the settings files vx_wq.cns, vekt.ini and every "
       "user.cns, the first writable working directory and the app-data folder. Telling whether "
-      "a directory is writable writes and deletes a probe file (qoxxtest.999) in it.");
+      "a directory is writable writes and deletes a probe file (qoxxtest.999) in it. With --check "
+      "the exit code is 1, and the reasons are on stderr, when WDIR is unset or has a missing or "
+      "empty entry, no working directory is writable, ZAV_HOME is unset, or vx_wq.cns, vekt.ini "
+      "or user.cns is not found. Paths are printed as the system writes them (slashes on POSIX) "
+      "unless --library-form is given.");
   EnvOptions& options = OptionsOf(env, run, RunEnv);
   env->add_option("--prefix", options.prefix, "Version prefix: a folder between each working directory and the name");
   env->add_flag("--create", options.create, "Create the app-data folder (otherwise only show where it would be)");
-  env->add_flag("--json", options.json, "Print the report as JSON");
+  env->add_flag("--check", options.check, "Check the installation: exit 1 with the reasons on stderr when it is incomplete");
+  env->add_flag("--library-form", options.libraryForm, "Print the library's own form (backslashes)");
+  env->add_flag("--json", options.json, kJsonHelp);
 }
 
 }  // namespace lindqar::tool

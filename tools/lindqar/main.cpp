@@ -5,17 +5,31 @@
 //   WDIR='site/work/alice;site/work/project' ZAV_HOME=site/install lindqar env
 //
 // Results go to stdout, errors to stderr as "lindqar: <message>"; the exit codes are in
-// output.h.
+// output.h. Every argument reaches its command exactly as given (commands.h).
 #include "commands.h"
 #include "output.h"
 
 #include <CLI/CLI.hpp>
 
-#include <iostream>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// CLI11's sentences begin with a capital ("The following argument was not expected");
+// ours are lower case after "lindqar:". A word in capitals (a name: "NAME is required")
+// stays as it is.
+std::string LowerFirst(std::string message) {
+  if (message.size() >= 2 && std::isupper(static_cast<unsigned char>(message[0])) &&
+      !std::isupper(static_cast<unsigned char>(message[1]))) {
+    message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+  }
+  return message;
+}
 
 // A CLI11 error as one line of ours; the hint names the help of the subcommand concerned.
 std::string FailureLine(const CLI::App* app, const CLI::Error& error) {
@@ -29,8 +43,18 @@ std::string FailureLine(const CLI::App* app, const CLI::Error& error) {
   const std::vector<std::string> extras = app->remaining();
   const std::string message = app->get_subcommands().empty() && !extras.empty()
                                   ? (extras.front()[0] == '-' ? "unknown option: " : "unknown command: ") + extras.front()
-                                  : std::string(error.what());
+                                  : LowerFirst(error.what());
   return "lindqar: " + message + " (see '" + command + " --help')\n";
+}
+
+// Help and version go to stdout through the tool's own output, so that a failed write
+// of them is told like any other; the usage errors to stderr.
+int Exit(CLI::App& app, const CLI::Error& error) {
+  std::ostringstream out, err;
+  const int code = app.exit(error, out, err);
+  lindqar::tool::Print(out.str());
+  std::fputs(err.str().c_str(), stderr);
+  return code == 0 ? lindqar::tool::kExitSuccess : lindqar::tool::kExitTrouble;
 }
 
 }  // namespace
@@ -42,23 +66,36 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", "lindqar " LINDQAR_TOOL_VERSION, "Print the version and exit");
   app.require_subcommand(1);
   app.failure_message(FailureLine);
-  app.footer("Exit codes: 0 success, 1 a negative answer (not found, no match, copy refused), "
-             "2 a usage error.\n");
 
   lindqar::tool::Action run;
   lindqar::tool::AddEnvCommand(app, run);
   lindqar::tool::AddSearchCommands(app, run);
   lindqar::tool::AddChecksumCommand(app, run);
+  lindqar::tool::AddSortCommand(app, run);
   lindqar::tool::AddTextCommands(app, run);
   lindqar::tool::AddIdentityCommands(app, run);
+  app.footer("Exit codes: 0 success; 1 a negative answer (not found, no match, copy refused, a file that "
+             "cannot be read, a failed check or comparison); 2 trouble (a usage error, output that cannot "
+             "be written, input of sort that cannot be read).\n");
 
+  // CLI11 reads the words before the first "--"; the commands take those after it as
+  // they are (commands.h).
+  int parsed = 1;
+  while (parsed < argc && std::string(argv[parsed]) != "--") ++parsed;
+  lindqar::tool::Command::SetWordsAfterDashes(std::vector<std::string>(argv + std::min(parsed + 1, argc), argv + argc));
+
+  int code = lindqar::tool::kExitTrouble;
   try {
-    app.parse(argc, argv);
+    app.parse(parsed, argv);
+    code = run ? run() : lindqar::tool::kExitTrouble;
   } catch (const CLI::ParseError& error) {
-    // Help and version are "errors" with the code 0, printed to stdout; everything else
-    // CLI11 rejects is a usage error, whatever its own code.
-    const int code = app.exit(error, std::cout, std::cerr);
-    return code == 0 ? lindqar::tool::kExitSuccess : lindqar::tool::kExitUsage;
+    // Help and version are "errors" with the code 0; everything else CLI11 or a command
+    // rejects on its command line is a usage error, whatever its own code.
+    code = Exit(app, error);
   }
-  return run ? run() : lindqar::tool::kExitUsage;
+  if (const std::optional<std::string> failure = lindqar::tool::FinishOutput()) {
+    lindqar::tool::PrintError("write error: " + *failure);
+    return lindqar::tool::kExitTrouble;
+  }
+  return code;
 }

@@ -1,12 +1,10 @@
-// lindqar resolve, native, sort, match, version-compare: text through the library.
+// lindqar resolve, native, match, version-compare: text through the library.
 #include "commands.h"
 #include "output.h"
 
 #include <lindqar/paths.h>
 #include <lindqar/strings.h>
 
-#include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -15,39 +13,48 @@ namespace {
 
 struct PathsOptions {
   std::vector<std::string> paths;
+  bool libraryForm = false;
+  bool json = false;
 };
 
 int RunResolve(const PathsOptions& options) {
-  for (const std::string& path : options.paths) std::printf("%s\n", qevResolvePath2(path.c_str()).GetString());
+  nlohmann::ordered_json paths = nlohmann::ordered_json::array();
+  for (const std::string& path : options.paths) {
+    const std::string resolved = qevResolvePath2(path.c_str()).GetString();
+    if (options.json) {
+      nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+      entry["input"] = JsonText(path);
+      entry["resolved"] = JsonPath(resolved);
+      paths.push_back(entry);
+    } else {
+      PrintLine(ShownPath(resolved, options.libraryForm));
+    }
+  }
+  if (options.json) {
+    nlohmann::ordered_json document = JsonDocument();
+    document["paths"] = paths;
+    PrintJson(document);
+  }
   return kExitSuccess;
 }
 
 int RunNative(const PathsOptions& options) {
+  nlohmann::ordered_json paths = nlohmann::ordered_json::array();
   for (const std::string& path : options.paths) {
-    std::printf("%s\n", qevGetNativePath(CString(path.c_str())).GetString());
+    const std::string native = qevGetNativePath(CString(path.c_str())).GetString();
+    if (options.json) {
+      nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+      entry["input"] = JsonText(path);
+      entry["native"] = JsonText(native);
+      paths.push_back(entry);
+    } else {
+      PrintLine(native);
+    }
   }
-  return kExitSuccess;
-}
-
-struct SortOptions {
-  bool natural = false;
-  bool descending = false;
-  bool ignoreCase = false;
-};
-
-int RunSort(const SortOptions& options) {
-  CStringList lines;
-  for (std::string line; std::getline(std::cin, line);) lines.AddTail(CString(line.c_str()));
-  if (options.natural) {
-    // Natural order weighs letters without regard to case already; the flag is the direction.
-    qevAlphaSortStrings(&lines, options.descending ? 0 : 1);
-  } else {
-    qevSortStrings(&lines, options.ignoreCase ? 0 : 1);
-  }
-  const bool reverse = options.descending && !options.natural;
-  for (POSITION pos = reverse ? lines.GetTailPosition() : lines.GetHeadPosition(); pos != nullptr;) {
-    const CString& line = reverse ? lines.GetPrev(pos) : lines.GetNext(pos);
-    std::printf("%s\n", line.GetString());
+  if (options.json) {
+    nlohmann::ordered_json document = JsonDocument();
+    document["paths"] = paths;
+    PrintJson(document);
   }
   return kExitSuccess;
 }
@@ -55,15 +62,16 @@ int RunSort(const SortOptions& options) {
 struct MatchOptions {
   std::string pattern;
   std::vector<std::string> texts;
+  bool quiet = false;
 };
 
 int RunMatch(const MatchOptions& options) {
   int status = kExitSuccess;
   for (const std::string& text : options.texts) {
     if (qevStrMat(options.pattern.c_str(), text.c_str()) == 1) {
-      std::printf("%s\n", text.c_str());
+      if (!options.quiet) PrintLine(text);
     } else {
-      PrintError("no match: " + text);
+      if (!options.quiet) PrintError("no match: " + text);
       status = kExitNegative;
     }
   }
@@ -71,49 +79,88 @@ int RunMatch(const MatchOptions& options) {
 }
 
 struct VersionOptions {
-  std::string first;
-  std::string second;
+  std::vector<std::string> words;  // A B, or A OP B
+  bool json = false;
 };
 
+// Whether `difference` (A against B) satisfies `op`; nullopt for an unknown operator.
+std::optional<bool> Holds(const std::string& op, int difference) {
+  if (op == "lt") return difference < 0;
+  if (op == "le") return difference <= 0;
+  if (op == "eq") return difference == 0;
+  if (op == "ne") return difference != 0;
+  if (op == "ge") return difference >= 0;
+  if (op == "gt") return difference > 0;
+  return std::nullopt;
+}
+
 int RunVersionCompare(const VersionOptions& options) {
-  std::printf("%d\n", qevCompareVersions(options.first.c_str(), options.second.c_str()));
-  return kExitSuccess;
+  const std::vector<std::string>& w = options.words;
+  if (w.size() != 2 && w.size() != 3) {
+    throw CLI::ArgumentMismatch("version-compare takes A B, or A OP B (" + std::to_string(w.size()) + " given)",
+                                CLI::ExitCodes::ArgumentMismatch);
+  }
+  const std::string& first = w.front();
+  const std::string& second = w.back();
+  const int difference = qevCompareVersions(first.c_str(), second.c_str());
+  std::optional<bool> holds;
+  if (w.size() == 3) {
+    holds = Holds(w[1], difference);
+    if (!holds) {
+      throw CLI::ValidationError("unknown operator: " + w[1] + " (lt, le, eq, ne, ge or gt)",
+                                 CLI::ExitCodes::ValidationError);
+    }
+  }
+  if (options.json) {
+    nlohmann::ordered_json document = JsonDocument();
+    document["a"] = JsonText(first);
+    document["b"] = JsonText(second);
+    document["difference"] = difference;
+    document["operator"] = w.size() == 3 ? JsonText(w[1]) : nlohmann::ordered_json();
+    document["holds"] = holds ? nlohmann::ordered_json(*holds) : nlohmann::ordered_json();
+    PrintJson(document);
+  } else if (!holds) {
+    PrintLine(std::to_string(difference));
+  }
+  return holds && !*holds ? kExitNegative : kExitSuccess;
 }
 
 }  // namespace
 
 void AddTextCommands(CLI::App& app, Action& run) {
-  CLI::App* resolve = AddCommand(app, "resolve", "Expand environment references in paths",
-                                 "References: {$NAME}, then $NAME up to the next backslash, then %NAME%. "
-                                 "Slashes become backslashes first; unset variables stay as written.");
-  resolve->add_option("PATH", OptionsOf(resolve, run, RunResolve).paths, "Paths to resolve")->required();
+  Command* resolve = AddCommand(app, "resolve", "Expand environment references in paths",
+                                "References: {$NAME}, then $NAME up to the next backslash, then %NAME%. "
+                                "Slashes become backslashes first; unset variables stay as written. The "
+                                "result is printed as the system writes paths (slashes on POSIX) unless "
+                                "--library-form is given.");
+  PathsOptions& resolveOptions = OptionsOf(resolve, run, RunResolve);
+  resolve->List("PATH", "Paths to resolve", resolveOptions.paths, true);
+  resolve->add_flag("--library-form", resolveOptions.libraryForm, "Print the library's own form (backslashes)");
+  resolve->add_flag("--json", resolveOptions.json, kJsonHelp);
 
-  CLI::App* native = AddCommand(app, "native", "Paths as the operating system wants them",
-                                "On POSIX, backslashes become slashes; on Windows, paths stay as they are.");
-  native->add_option("PATH", OptionsOf(native, run, RunNative).paths, "Paths in the library's form")->required();
+  Command* native = AddCommand(app, "native", "Paths as the operating system wants them",
+                               "On POSIX, backslashes become slashes; on Windows, paths stay as they are.");
+  PathsOptions& nativeOptions = OptionsOf(native, run, RunNative);
+  native->List("PATH", "Paths in the library's form", nativeOptions.paths, true);
+  native->add_flag("--json", nativeOptions.json, kJsonHelp);
 
-  CLI::App* sort = AddCommand(app, "sort", "Sort the lines of stdin, in byte or natural order",
-                              "Natural order compares digit runs by value: item2 before item10.");
-  SortOptions& sortOptions = OptionsOf(sort, run, RunSort);
-  sort->add_flag("--natural", sortOptions.natural, "Natural order: digit runs by value, letters regardless of case");
-  sort->add_flag("--descending", sortOptions.descending, "Largest first");
-  sort->add_flag("--ignore-case", sortOptions.ignoreCase,
-                 "Byte order without regard to case (natural order always is)");
-
-  CLI::App* match = AddCommand(app, "match", "Match texts against a wildcard pattern",
-                               "* matches any run, ? any one character, everything else itself "
-                               "(case-sensitive). Prints the texts that match; exit 1 when any does not.");
+  Command* match = AddCommand(app, "match", "Match texts against a wildcard pattern",
+                              "* matches any run, ? any one character, everything else itself "
+                              "(case-sensitive). Prints the texts that match; exit 1 when any does not.");
   MatchOptions& matchOptions = OptionsOf(match, run, RunMatch);
-  match->add_option("PATTERN", matchOptions.pattern, "Wildcard pattern")->required();
-  match->add_option("TEXT", matchOptions.texts, "Texts to match")->required();
+  match->Argument("PATTERN", "Wildcard pattern", matchOptions.pattern);
+  match->List("TEXT", "Texts to match", matchOptions.texts, true);
+  match->add_flag("-q,--quiet", matchOptions.quiet, "Print nothing; the exit code tells whether all match");
 
-  CLI::App* version = AddCommand(app, "version-compare", "Compare two dotted versions",
-                                 "Prints a negative number when A is lower, 0 when equal, a positive one "
-                                 "when higher: the difference of the first differing field (7.9.2 against "
-                                 "7.9.10 gives -8), else of the field counts.");
+  Command* version = AddCommand(
+      app, "version-compare", "Compare two dotted versions, or test A OP B",
+      "With A B, prints a negative number when A is lower, 0 when equal, a positive one when higher: "
+      "the difference of the first differing field (7.9.2 against 7.9.10 gives -8), else of the field "
+      "counts. With A OP B (OP one of lt le eq ne ge gt), prints nothing and exits 0 when the "
+      "comparison holds, 1 when it does not: lindqar version-compare 7.9.2 lt 7.9.10.");
   VersionOptions& versionOptions = OptionsOf(version, run, RunVersionCompare);
-  version->add_option("A", versionOptions.first, "First version")->required();
-  version->add_option("B", versionOptions.second, "Second version")->required();
+  version->List("VERSIONS", "A B, or A OP B", versionOptions.words, true);
+  version->add_flag("--json", versionOptions.json, kJsonHelp);
 }
 
 }  // namespace lindqar::tool
