@@ -9,8 +9,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #endif
@@ -46,9 +48,10 @@ HANDLE OpenInherited(const std::string& path, bool write) {
                        &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The child's exit code; nullopt when it cannot be started.
+// The child's exit code; nullopt when it cannot be started. `broken` replaces the file
+// `out` by a broken output.
 std::optional<int> Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-                         const std::string& out, const std::string& err) {
+                         const std::string& out, const std::string& err, std::optional<BrokenOutput> broken) {
   std::string commandLine = QuoteArgument(program);
   for (const std::string& arg : args) commandLine += " " + QuoteArgument(arg);
 
@@ -56,7 +59,15 @@ std::optional<int> Spawn(const std::string& program, const std::vector<std::stri
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = OpenInherited(in, false);
-  startup.hStdOutput = OpenInherited(out, true);
+  if (broken) {
+    // A pipe whose reading end is closed before the child writes: every write fails.
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE reading = INVALID_HANDLE_VALUE;
+    if (!::CreatePipe(&reading, &startup.hStdOutput, &inherit, 0)) startup.hStdOutput = INVALID_HANDLE_VALUE;
+    if (reading != INVALID_HANDLE_VALUE) ::CloseHandle(reading);
+  } else {
+    startup.hStdOutput = OpenInherited(out, true);
+  }
   startup.hStdError = OpenInherited(err, true);
   PROCESS_INFORMATION child = {};
   const bool started = startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
@@ -91,9 +102,9 @@ std::string TextOf(const std::string& written) {
 #else
 
 // The child's exit status (128 + the signal when a signal ended it); nullopt when it
-// cannot be started.
+// cannot be started. `broken` replaces the file `out` by a broken output.
 std::optional<int> Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-                         const std::string& out, const std::string& err) {
+                         const std::string& out, const std::string& err, std::optional<BrokenOutput> broken) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -102,11 +113,25 @@ std::optional<int> Spawn(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int pipeEnds[2] = {-1, -1};
+  if (broken == BrokenOutput::kFullDevice) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+  } else if (broken == BrokenOutput::kClosedPipe) {
+    // The reading end is closed before the child starts, and an ignored SIGPIPE stays
+    // ignored across exec: each write fails with EPIPE instead of killing the child.
+    if (::pipe(pipeEnds) != 0) return std::nullopt;
+    ::close(pipeEnds[0]);
+    ::signal(SIGPIPE, SIG_IGN);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
   if (spawned != 0) return std::nullopt;
 
   int status = 0;
@@ -122,21 +147,44 @@ std::string TextOf(const std::string& written) { return written; }
 
 }  // namespace
 
-std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                        const std::string& input) {
+bool CanRunPrograms() { return true; }
+
+std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs() {
+  std::vector<std::pair<BrokenOutput, std::string>> outputs = {{BrokenOutput::kClosedPipe, "a closed pipe"}};
+  if (!IsWindows()) outputs.emplace_back(BrokenOutput::kFullDevice, "/dev/full");
+  return outputs;
+}
+
+namespace {
+
+
+std::optional<ProcessResult> Run(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& input, std::optional<BrokenOutput> broken) {
   TempDir streams;
   const std::string in = streams / "stdin";
   const std::string out = streams / "stdout";
   const std::string err = streams / "stderr";
   WriteFile(in, input);
 
-  const std::optional<int> exitCode = Spawn(program, args, in, out, err);
+  const std::optional<int> exitCode = Spawn(program, args, in, out, err, broken);
   if (!exitCode) return std::nullopt;
   ProcessResult result;
   result.exitCode = *exitCode;
   result.out = TextOf(ReadFile(out).value_or(std::string()));
   result.err = TextOf(ReadFile(err).value_or(std::string()));
   return result;
+}
+
+}  // namespace
+
+std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& input) {
+  return Run(program, args, input, std::nullopt);
+}
+
+std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program, const std::vector<std::string>& args,
+                                                        BrokenOutput output, const std::string& input) {
+  return Run(program, args, input, output);
 }
 
 }  // namespace lindqar::test

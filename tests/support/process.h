@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lindqar::test {
@@ -19,6 +20,21 @@ struct ProcessResult {
 // cannot be started. Windows: the child's CR LF line ends (text mode) come back as LF.
 std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
                                         const std::string& input = std::string());
+
+// Standard outputs on which every write fails, for the tests of write errors.
+enum class BrokenOutput {
+  kFullDevice,  // a device that is always full: /dev/full (ENOSPC)
+  kClosedPipe,  // a pipe whose reading end is closed, SIGPIPE ignored (EPIPE)
+};
+
+// The broken outputs this system offers, with a name for the test's trace: both on Linux;
+// Windows has no full device, only the closed pipe.
+std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs();
+
+// RunProgram with `output` as the program's standard output (`out` of the result stays
+// empty).
+std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program, const std::vector<std::string>& args,
+                                                        BrokenOutput output, const std::string& input = std::string());
 
 }  // namespace lindqar::test
 

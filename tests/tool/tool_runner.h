@@ -39,6 +39,19 @@ class ToolTest : public ::testing::Test {
     return ProcessResult();
 #endif
   }
+
+  // Run with `output` as the tool's standard output, on which every write fails.
+  static ProcessResult RunBroken(const std::vector<std::string>& args, BrokenOutput output,
+                                 const std::string& input = std::string()) {
+#ifdef LINDQAR_TOOL_PATH
+    std::optional<ProcessResult> result = RunProgramWithBrokenOutput(LINDQAR_TOOL_PATH, args, output, input);
+    EXPECT_TRUE(result.has_value()) << "the tool could not be started";
+    return result.value_or(ProcessResult());
+#else
+    (void)args, (void)output, (void)input;
+    return ProcessResult();
+#endif
+  }
 };
 
 // The lines of a program's output, without their line ends.
