@@ -32,13 +32,21 @@ unsigned long FileSum(const std::string& file) {
   return crc;
 }
 
-// The checksum line of a file: escaped with a leading backslash when the name holds a
-// backslash or a line end, as sha256sum writes it.
+// A name as checksum lines show it: escaped behind a leading backslash when it holds a
+// backslash or a line end, as sha256sum writes it (on Windows every path).
+std::string Shown(const std::string& file) {
+  if (file.find_first_of("\\\n\r") == std::string::npos) return file;
+  std::string escaped = "\\";
+  for (const char c : file) {
+    escaped += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+  }
+  return escaped;
+}
+
+// The checksum line of a file.
 std::string SumLine(const std::string& file) {
-  if (file.find_first_of("\\\n\r") == std::string::npos) return Hex(FileSum(file)) + "  " + file;
-  std::string escaped;
-  for (const char c : file) escaped += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
-  return "\\" + Hex(FileSum(file)) + "  " + escaped;
+  const std::string shown = Shown(file);
+  return shown[0] == '\\' ? "\\" + Hex(FileSum(file)) + "  " + shown.substr(1) : Hex(FileSum(file)) + "  " + file;
 }
 
 TEST_F(ChecksumTest, SameNumbersAsTheLibrary) {
@@ -139,10 +147,7 @@ TEST_F(ChecksumTest, CheckReadsItsOwnLinesBack) {
   ProcessResult result = Run({"checksum", "--check", sums});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   std::vector<std::string> ok;
-  for (const std::string& file : files) {
-    const std::string line = SumLine(file);
-    ok.push_back((line[0] == '\\' ? "\\" + line.substr(11) : line.substr(10)) + ": OK");
-  }
+  for (const std::string& file : files) ok.push_back(Shown(file) + ": OK");
   EXPECT_EQ(Lines(result.out), ok);
   EXPECT_EQ(result.err, "lindqar: warning: 1 line is improperly formatted\n");
 
@@ -153,9 +158,9 @@ TEST_F(ChecksumTest, CheckReadsItsOwnLinesBack) {
   EXPECT_EQ(result.exitCode, 1);
   const std::vector<std::string> out = Lines(result.out);
   ASSERT_GE(out.size(), 3u);
-  EXPECT_EQ(out[0], same + ": OK");
-  EXPECT_EQ(out[1], changed + ": FAILED");
-  EXPECT_EQ(out[2], gone + ": FAILED open or read");
+  EXPECT_EQ(out[0], Shown(same) + ": OK");
+  EXPECT_EQ(out[1], Shown(changed) + ": FAILED");
+  EXPECT_EQ(out[2], Shown(gone) + ": FAILED open or read");
   const std::vector<std::string> err = Lines(result.err);
   ASSERT_EQ(err.size(), 4u) << result.err;
   EXPECT_EQ(err[0].rfind("lindqar: " + gone + ": ", 0), 0u) << err[0];
@@ -167,7 +172,8 @@ TEST_F(ChecksumTest, CheckReadsItsOwnLinesBack) {
   // unreadable; the list may come on stdin.
   result = Run({"checksum", "--check", "--quiet", "-"}, ReadFile(sums).value_or(""));
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{changed + ": FAILED", gone + ": FAILED open or read"}));
+  EXPECT_EQ(Lines(result.out),
+            (std::vector<std::string>{Shown(changed) + ": FAILED", Shown(gone) + ": FAILED open or read"}));
   result = Run({"checksum", "--check", "--status", sums});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");

@@ -86,7 +86,6 @@ TEST_F(ToolText, Sort) {
       {{"-u", "-f"}, "a\nA\na\nb\nA\n", LibrarySorted({"a", "A", "b"}, false)},
       {{"-u", "--natural"}, "x10\nx9\nX9\nx10\n", LibrarySorted({"x10", "x9", "X9"}, true)},
       {{"--natural", "-r"}, "a1\na10\na2\n", {"a10", "a2", "a1"}},
-      {{}, "b\r\na\r\n", {"a\r", "b\r"}},  // bytes stay as they are, carriage returns too
       {{}, "", {}},
   };
   for (const Case& c : cases) {
@@ -128,6 +127,13 @@ TEST_F(TextTest, SortFilesAndOutputOntoAnInput) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(ReadFile(first), "a\nb\nc\n");
+
+  // Bytes stay as they are, carriage returns too (on every system: the file is binary).
+  const std::string crlf = dir / "crlf.txt";
+  WriteFile(crlf, "b\r\na\r\n");
+  result = Run({"sort", "-o", crlf, crlf});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(crlf), "a\r\nb\r\n");
 
   const std::string missing = dir / "missing.txt";
   result = Run({"sort", second, missing});
