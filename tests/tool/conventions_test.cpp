@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,31 @@ TEST_F(ConventionsTest, HelpOfTheToolAndOfEachCommand) {
     EXPECT_EQ(own.out.find("Subcommands"), std::string::npos) << own.out;
   }
   EXPECT_NE(top.find("Exit codes: 0 success; 1 a negative answer"), std::string::npos) << top;
+}
+
+// The bash completion knows every command and every option each command's help lists.
+TEST_F(ConventionsTest, CompletionKnowsEveryCommandAndOption) {
+#ifdef LINDQAR_TOOL_COMPLETION
+  const std::string completion = ReadFile(LINDQAR_TOOL_COMPLETION).value_or("");
+  ASSERT_FALSE(completion.empty());
+  for (const std::string& line : Lines(Run({"--help"}).out)) {
+    if (line.rfind("  ", 0) != 0 || line.size() < 3 || line[2] == '-' || line[2] == ' ') continue;
+    const std::string command = line.substr(2, line.find(' ', 2) - 2);
+    SCOPED_TRACE(command);
+    EXPECT_NE(completion.find(" " + command), std::string::npos);
+    const std::string help = Run({command, "--help"}).out;
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+      const std::size_t end =
+          help.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-", at);
+      const std::string option = help.substr(at, end - at);
+      if (option.size() > 2 && std::isalpha(static_cast<unsigned char>(option[2]))) {
+        EXPECT_NE(completion.find(option), std::string::npos) << option;
+      }
+    }
+  }
+#else
+  GTEST_SKIP() << "the completion file's location is not known to this build";
+#endif
 }
 
 }  // namespace
