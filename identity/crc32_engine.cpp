@@ -98,13 +98,14 @@ bool checksumBlocks(const CrcReader& read, unsigned long& crc32, const CrcProgre
 
 // checksumBlocks over a file of the system; the result code of FileCrc32Win32.
 unsigned long checksumFile(const char* fileName, unsigned long& crc32, const CrcProgress& progress) {
-  long error = 0;
-  const os::FileHandle file =
-      os::openFile(fileName != nullptr ? fileName : "", os::Access::Read, os::Creation::OpenExisting, error);
-  if (file == os::kInvalidFile) return error != 0 ? static_cast<unsigned long>(error) : kCrcDataError;
-  const CrcReader read = [file](void* buffer, std::size_t size, std::size_t& got) {
-    long readError = 0;
-    return os::readFile(file, buffer, size, got, readError);
+  const os::Result<os::FileHandle> file =
+      os::openFile(fileName != nullptr ? fileName : "", os::Access::Read, os::Creation::OpenExisting);
+  if (!file) return file.error() != 0 ? static_cast<unsigned long>(file.error()) : kCrcDataError;
+  const os::FileHandle handle = *file;
+  const CrcReader read = [handle](void* buffer, std::size_t size, std::size_t& got) {
+    const os::Result<std::size_t> n = os::readFile(handle, buffer, size);
+    got = n ? *n : 0;
+    return static_cast<bool>(n);
   };
   unsigned long result = 0;
   try {
@@ -115,8 +116,8 @@ unsigned long checksumFile(const char* fileName, unsigned long& crc32, const Crc
     // Exhausted memory for the buffer is the one failure that can be raised here.
     result = kCrcDataError;
   }
-  long closeError = 0;
-  os::closeFile(file, closeError);
+  // The file was only read: a failed close loses nothing, and the result stands.
+  static_cast<void>(os::closeFile(handle));
   return result;
 }
 
@@ -125,7 +126,8 @@ unsigned long checksumFile(const char* fileName, unsigned long& crc32, const Crc
 // so that no pointer is formed past the text either.
 void prefetch(std::uintptr_t address, std::size_t size) {
 #if defined(__GNUC__) || defined(__clang__)
-  for (std::size_t at = 0; at < size; at += kCacheLine) __builtin_prefetch(reinterpret_cast<const void*>(address + at), 0, 0);
+  for (std::size_t at = 0; at < size; at += kCacheLine)
+    __builtin_prefetch(reinterpret_cast<const void*>(address + at), 0, 0);
 #else
   (void)address;
   (void)size;

@@ -106,8 +106,7 @@ class LINDQAR_API CCrc32Dynamic {
   // codes and running value, and `progress`, when set, is told the bytes read so far after
   // each block (every 256 KiB), so that a caller can show how far a large file has got.
   //   crc.FileCrc32Progress("big.cns", value, [](std::uint64_t done) { Show(done); });
-  unsigned long FileCrc32Progress(const char* fileName, unsigned long& crc32,
-                                  const CrcProgress& progress) const;
+  unsigned long FileCrc32Progress(const char* fileName, unsigned long& crc32, const CrcProgress& progress) const;
   // The same header rule and running value over the bytes that `read` supplies, for data
   // that has no file name, such as standard input (this library's addition): 0 at the end
   // of the stream, 23 without table or when a read failed (the running value then covers
@@ -163,9 +162,8 @@ class LINDQAR_API CDoredudUserId : public CCmdTarget {
   // name the computer name (at most 15 characters), each "Unknown" when the system cannot
   // give it; process number the current one; share id the current time (32-bit seconds,
   // widened with its sign). The e-mail starts empty. The record is listed last of all.
-  CDoredudUserId(const char* appName = nullptr, const char* appVersion = nullptr,
-                 const char* userId = nullptr, const char* hostName = nullptr, long pid = -1,
-                 long shareId = -1);
+  CDoredudUserId(const char* appName = nullptr, const char* appVersion = nullptr, const char* userId = nullptr,
+                 const char* hostName = nullptr, long pid = -1, long shareId = -1);
   // Unlisted first, then destroyed.
   ~CDoredudUserId() override;
   CDoredudUserId(const CDoredudUserId&) = delete;

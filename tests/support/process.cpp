@@ -44,8 +44,13 @@ std::string QuoteArgument(const std::string& arg) {
 
 HANDLE OpenInherited(const std::string& path, bool write) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  return ::CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                       &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return ::CreateFileA(path.c_str(),
+                       write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       &inherit,
+                       write ? CREATE_ALWAYS : OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 // The child's exit code; nullopt when it cannot be started. `broken` replaces the file
@@ -70,10 +75,10 @@ std::optional<int> Spawn(const std::string& program, const std::vector<std::stri
   }
   startup.hStdError = OpenInherited(err, true);
   PROCESS_INFORMATION child = {};
-  const bool started = startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
-                       startup.hStdError != INVALID_HANDLE_VALUE &&
-                       ::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &child);
+  const bool started =
+      startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
+      startup.hStdError != INVALID_HANDLE_VALUE &&
+      ::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
   for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
     if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
   }
@@ -147,8 +152,6 @@ std::string TextOf(const std::string& written) { return written; }
 
 }  // namespace
 
-bool CanRunPrograms() { return true; }
-
 std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs() {
   std::vector<std::pair<BrokenOutput, std::string>> outputs = {{BrokenOutput::kClosedPipe, "a closed pipe"}};
   if (!IsWindows()) outputs.emplace_back(BrokenOutput::kFullDevice, "/dev/full");
@@ -156,7 +159,6 @@ std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs() {
 }
 
 namespace {
-
 
 std::optional<ProcessResult> Run(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& input, std::optional<BrokenOutput> broken) {
@@ -182,8 +184,9 @@ std::optional<ProcessResult> RunProgram(const std::string& program, const std::v
   return Run(program, args, input, std::nullopt);
 }
 
-std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program, const std::vector<std::string>& args,
-                                                        BrokenOutput output, const std::string& input) {
+std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program,
+                                                        const std::vector<std::string>& args, BrokenOutput output,
+                                                        const std::string& input) {
   return Run(program, args, input, output);
 }
 

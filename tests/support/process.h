@@ -33,8 +33,9 @@ std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs();
 
 // RunProgram with `output` as the program's standard output (`out` of the result stays
 // empty).
-std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program, const std::vector<std::string>& args,
-                                                        BrokenOutput output, const std::string& input = std::string());
+std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program,
+                                                        const std::vector<std::string>& args, BrokenOutput output,
+                                                        const std::string& input = std::string());
 
 }  // namespace lindqar::test
 

@@ -16,12 +16,23 @@
 namespace lindqar::test {
 namespace {
 
-using ArgumentsTest = SiteTest;
+using ToolArguments = SiteTest;
 
 // Names every system accepts as file names, each one a word CLI11 or a shell might
 // rewrite: a list in brackets, a comma, an option's look.
 const char* const kHostileNames[] = {
-    "[draft]", "[a,b]", "a,b", "[x]y", "x=y", "{a}", "with space", "-dash", "--long", "--", "-5", "--prefix=x",
+    "[draft]",
+    "[a,b]",
+    "a,b",
+    "[x]y",
+    "x=y",
+    "{a}",
+    "with space",
+    "-dash",
+    "--long",
+    "--",
+    "-5",
+    "--prefix=x",
 };
 
 std::string Hex(unsigned long value) {
@@ -30,7 +41,7 @@ std::string Hex(unsigned long value) {
   return text;
 }
 
-TEST_F(ArgumentsTest, EveryPositionalCommandTakesEachArgumentAsGiven) {
+TEST_F(ToolArguments, EveryPositionalCommandTakesEachArgumentAsGiven) {
   TempDir dir;
   ScopedCwd cwd(dir.path());
   const std::string content = "H\nb\nabc\n";
@@ -42,7 +53,8 @@ TEST_F(ArgumentsTest, EveryPositionalCommandTakesEachArgumentAsGiven) {
   const Command commands[] = {
       {{"find"}, 1, [&](const std::string& arg) { return Native(workA() + "/" + arg) + "\n"; }},
       {{"fetch"}, 1, [&](const std::string& arg) { return Native(workA() + "/" + arg) + "\n"; }},
-      {{"checksum"}, 1,
+      {{"checksum"},
+       1,
        [](const std::string& arg) {
          CCrc32Dynamic engine;
          engine.Init();
@@ -52,12 +64,14 @@ TEST_F(ArgumentsTest, EveryPositionalCommandTakesEachArgumentAsGiven) {
        }},
       {{"sort"}, 1, [](const std::string&) { return std::string("H\nabc\nb\n"); }},
       {{"resolve"}, 1, [](const std::string& arg) { return Native(qevResolvePath2(arg.c_str()).GetString()) + "\n"; }},
-      {{"native"}, 1,
+      {{"native"},
+       1,
        [](const std::string& arg) { return std::string(qevGetNativePath(CString(arg.c_str())).GetString()) + "\n"; }},
       {{"match", "*"}, 1, [](const std::string& arg) { return arg + "\n"; }},
       // The argument as the pattern and as the text: it matches itself.
       {{"match", "--quiet"}, 2, [](const std::string&) { return std::string(); }},
-      {{"version-compare", "1"}, 1,
+      {{"version-compare", "1"},
+       1,
        [](const std::string& arg) { return std::to_string(qevCompareVersions("1", arg.c_str())) + "\n"; }},
   };
   for (const char* name : kHostileNames) {

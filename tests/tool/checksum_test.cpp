@@ -38,7 +38,10 @@ std::string Shown(const std::string& file) {
   if (file.find_first_of("\\\n\r") == std::string::npos) return file;
   std::string escaped = "\\";
   for (const char c : file) {
-    escaped += c == '\\' ? std::string("\\\\") : c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    escaped += c == '\\'   ? std::string("\\\\")
+               : c == '\n' ? std::string("\\n")
+               : c == '\r' ? std::string("\\r")
+                           : std::string(1, c);
   }
   return escaped;
 }
@@ -49,10 +52,10 @@ std::string SumLine(const std::string& file) {
   return shown[0] == '\\' ? "\\" + Hex(FileSum(file)) + "  " + shown.substr(1) : Hex(FileSum(file)) + "  " + file;
 }
 
-TEST_F(ChecksumTest, SameNumbersAsTheLibrary) {
+TEST_F(ToolChecksum, SameNumbersAsTheLibrary) {
   TempDir dir;
-  const std::vector<std::string> files = {dir / "header.cns", dir / "comments.cns", dir / "plain.txt",
-                                          dir / "empty.txt", dir / "big.bin"};
+  const std::vector<std::string> files = {
+      dir / "header.cns", dir / "comments.cns", dir / "plain.txt", dir / "empty.txt", dir / "big.bin"};
   WriteFile(files[0], "H\nabc");
   WriteFile(files[1], "H\n#c1\n#c2\nabc");
   WriteFile(files[2], "abc\n");
@@ -84,7 +87,7 @@ TEST_F(ChecksumTest, SameNumbersAsTheLibrary) {
             (nlohmann::json{{"version", 1}, {"files", entries}, {"total", Hex(qevCheckSum(list))}}));
 }
 
-TEST_F(ChecksumTest, StandardInputWithoutFileOrAsDash) {
+TEST_F(ToolChecksum, StandardInputWithoutFileOrAsDash) {
   const std::string input = "H\n#c\nabc";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"checksum"}, {"checksum", "-"}}) {
     SCOPED_TRACE(args.size());
@@ -99,7 +102,7 @@ TEST_F(ChecksumTest, StandardInputWithoutFileOrAsDash) {
   EXPECT_EQ(Run({"checksum", "-"}, binary).out, Hex(FileSum(dir / "binary")) + "  -\n");
 }
 
-TEST_F(ChecksumTest, UnreadableEntriesAreReportedAndTheRestGoesOn) {
+TEST_F(ToolChecksum, UnreadableEntriesAreReportedAndTheRestGoesOn) {
   TempDir dir;
   const std::string good = dir / "good.cns";
   WriteFile(good, "H\nabc");
@@ -115,7 +118,7 @@ TEST_F(ChecksumTest, UnreadableEntriesAreReportedAndTheRestGoesOn) {
 }
 
 // A failed read is named as such: the library's data-error code is no system error number.
-TEST_F(ChecksumTest, ReadFailureIsAReadError) {
+TEST_F(ToolChecksum, ReadFailureIsAReadError) {
   const std::optional<std::string> unreadable = UnreadableFile();
   if (!unreadable) GTEST_SKIP() << "this system has no file whose reads fail";
   const ProcessResult result = Run({"checksum", *unreadable});
@@ -124,7 +127,7 @@ TEST_F(ChecksumTest, ReadFailureIsAReadError) {
   EXPECT_EQ(result.err, "lindqar: " + *unreadable + ": read error\n");
 }
 
-TEST_F(ChecksumTest, CheckReadsItsOwnLinesBack) {
+TEST_F(ToolChecksum, CheckReadsItsOwnLinesBack) {
   TempDir dir;
   const std::string same = dir / "same.cns", changed = dir / "changed.cns", gone = dir / "gone.cns";
   // Escaped in the lines: a name with a line feed (POSIX; the library reads a backslash
@@ -189,7 +192,7 @@ TEST_F(ChecksumTest, CheckReadsItsOwnLinesBack) {
 
 // The bar follows the bytes and says how much there is in all; whatever it drew is wiped
 // to its last character, and no frame is wider than the line it is drawn on.
-TEST_F(ChecksumTest, ProgressBarOnRequest) {
+TEST_F(ToolChecksum, ProgressBarOnRequest) {
   TempDir dir;
   const std::string file = dir / (std::string(150, 'n') + ".bin");
   WriteFile(file, std::string(3 << 20, 'x'));

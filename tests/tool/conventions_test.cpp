@@ -73,9 +73,19 @@ TEST_F(ToolConventions, UsageErrorsGoToStderrWithTwo) {
 
 // The tool's help lists every command on one line; each command's help is its own, without
 // the other commands or the tool's footer.
-TEST_F(ConventionsTest, HelpOfTheToolAndOfEachCommand) {
-  const std::vector<std::string> commands = {"env",  "find",  "fetch",           "checksum", "sort", "resolve",
-                                             "native", "match", "version-compare", "whoami",   "tail", "time"};
+TEST_F(ToolConventions, HelpOfTheToolAndOfEachCommand) {
+  const std::vector<std::string> commands = {"env",
+                                             "find",
+                                             "fetch",
+                                             "checksum",
+                                             "sort",
+                                             "resolve",
+                                             "native",
+                                             "match",
+                                             "version-compare",
+                                             "whoami",
+                                             "tail",
+                                             "time"};
   const std::string top = Run({"--help"}).out;
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
@@ -92,7 +102,7 @@ TEST_F(ConventionsTest, HelpOfTheToolAndOfEachCommand) {
 }
 
 // The bash completion knows every command and every option each command's help lists.
-TEST_F(ConventionsTest, CompletionKnowsEveryCommandAndOption) {
+TEST_F(ToolConventions, CompletionKnowsEveryCommandAndOption) {
 #ifdef LINDQAR_TOOL_COMPLETION
   const std::string completion = ReadFile(LINDQAR_TOOL_COMPLETION).value_or("");
   ASSERT_FALSE(completion.empty());

@@ -15,11 +15,13 @@ namespace {
 
 using ToolEnv = SiteTest;
 
-TEST_F(EnvTest, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
+TEST_F(ToolEnv, ReportsWorkingDirectoriesSettingsFilesAndFlows) {
   // Paths in the system's form by default, in the library's with --library-form.
   for (const bool libraryForm : {false, true}) {
     SCOPED_TRACE(libraryForm ? "library form" : "system form");
-    const auto shown = [libraryForm](const std::string& path) { return libraryForm ? Backslashed(path) : Native(path); };
+    const auto shown = [libraryForm](const std::string& path) {
+      return libraryForm ? Backslashed(path) : Native(path);
+    };
     const ProcessResult result = libraryForm ? Run({"env", "--library-form"}) : Run({"env"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -71,12 +73,13 @@ TEST_F(ToolEnv, PrefixAndJsonForm) {
   EXPECT_EQ(json["working_directories"][1], b);
   EXPECT_TRUE(json["platform"].is_null());  // absent values are null
   EXPECT_EQ(json["vx_wq_cns"], path(root_ / "install/standard/vx_wq.cns"));
-  EXPECT_EQ(json["problems"], nlohmann::json::array({"working directory missing: " + Backslashed(root_ / "work/missing")}));
+  EXPECT_EQ(json["problems"],
+            nlohmann::json::array({"working directory missing: " + Backslashed(root_ / "work/missing")}));
 }
 
 // env --check: every reason the installation cannot work is on stderr, and the exit code
 // is 1; a complete installation passes.
-TEST_F(EnvTest, CheckNamesEveryProblem) {
+TEST_F(ToolEnv, CheckNamesEveryProblem) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
@@ -88,13 +91,16 @@ TEST_F(EnvTest, CheckNamesEveryProblem) {
       {"complete", {{"WDIR", workA() + ";" + workB()}}, {}},
       {"nothing set",
        {{"WDIR", std::nullopt}, {"ZAV_HOME", std::nullopt}},
-       {"WDIR is not set", "no working directory is writable", "ZAV_HOME is not set",
+       {"WDIR is not set",
+        "no working directory is writable",
+        "ZAV_HOME is not set",
         "settings file not found: vx_wq.cns (under ZAV_HOME\\standard)",
         "settings file not found: vekt.ini (under ZAV_HOME\\standard)",
         "settings file not found: user.cns (in no working directory)"}},
       {"an empty entry, no settings files",
        {{"WDIR", workA() + ";"}, {"ZAV_HOME", root_ / "work"}},
-       {"WDIR has an empty entry", "settings file not found: vx_wq.cns (under ZAV_HOME\\standard)",
+       {"WDIR has an empty entry",
+        "settings file not found: vx_wq.cns (under ZAV_HOME\\standard)",
         "settings file not found: vekt.ini (under ZAV_HOME\\standard)"}},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,7 @@ namespace {
 
 using ToolIdentity = ToolTest;
 
-TEST_F(IdentityTest, WhoamiDescribesTheToolsProcess) {
+TEST_F(ToolIdentity, WhoamiDescribesTheToolsProcess) {
   ScopedEnv release("ZAV_VERSION", std::nullopt);
   const long long before = static_cast<long long>(std::time(nullptr));
   const ProcessResult result = Run({"whoami"});
@@ -34,7 +34,7 @@ TEST_F(IdentityTest, WhoamiDescribesTheToolsProcess) {
 }
 
 // The installation's release is the version of the record; JSON names every part.
-TEST_F(IdentityTest, WhoamiVersionFromTheReleaseAndJson) {
+TEST_F(ToolIdentity, WhoamiVersionFromTheReleaseAndJson) {
   ScopedEnv release("ZAV_VERSION", std::string("7.9.3KELV"));
   EXPECT_EQ(ReportValue(Run({"whoami"}).out, "version"), "7.9.3KELV");
   const nlohmann::json json = JsonOf(Run({"whoami", "--json"}).out);
@@ -49,10 +49,11 @@ TEST_F(IdentityTest, WhoamiVersionFromTheReleaseAndJson) {
   EXPECT_TRUE(JsonOf(Run({"whoami", "--json"}).out)["app_version"].is_null());
 }
 
-TEST_F(IdentityTest, TailAndTime) {
+TEST_F(ToolIdentity, TailAndTime) {
   ProcessResult result = Run({"tail"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  const std::string start = std::string("_") + qevGetUserName().GetString() + "_" + qevGetMachineAdress().GetString() + "_";
+  const std::string start =
+      std::string("_") + qevGetUserName().GetString() + "_" + qevGetMachineAdress().GetString() + "_";
   EXPECT_EQ(result.out.rfind(start, 0), 0u) << result.out;
   EXPECT_TRUE(std::regex_match(result.out.substr(start.size()), std::regex("[0-9]{4}(_[0-9]{2}){5}\n"))) << result.out;
 

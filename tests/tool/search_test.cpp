@@ -52,8 +52,10 @@ TEST_F(ToolSearch, Find) {
 }
 
 TEST_F(ToolSearch, FindNothingIsANegativeAnswer) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"find", "nothing.txt"}, {"find", "nothing.txt", "--all"}, {"find", "local.txt"}, {"find", "user.cns", "--dir"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"find", "nothing.txt"},
+                                                                                    {"find", "nothing.txt", "--all"},
+                                                                                    {"find", "local.txt"},
+                                                                                    {"find", "user.cns", "--dir"}}) {
     SCOPED_TRACE(args[1] + " " + std::to_string(args.size()));
     const ProcessResult result = Run(args);
     EXPECT_EQ(result.exitCode, 1);
@@ -67,7 +69,7 @@ TEST_F(ToolSearch, FindNothingIsANegativeAnswer) {
   EXPECT_EQ(result.err, "lindqar: not found: user.cns (WDIR is not set: there are no working directories)\n");
 }
 
-TEST_F(SearchTest, FetchByMode) {
+TEST_F(ToolSearch, FetchByMode) {
   const std::string shared = Native(workB() + "/omra/shared.tbl");
   const std::string target = root_ / "target";
   MakeDir(target);
@@ -92,17 +94,19 @@ TEST_F(SearchTest, FetchByMode) {
 
   // JSON: what happened, and the file in both forms.
   result = Run({"fetch", "shared.tbl", "--json"});
-  EXPECT_EQ(JsonOf(result.out), (nlohmann::json{{"version", 1},
-                                                {"name", "shared.tbl"},
-                                                {"mode", 0},
-                                                {"outcome", "ok"},
-                                                {"file", {{"path", Native(workA() + "/shared.tbl")},
-                                                          {"library_path", Backslashed(workA() + "/shared.tbl")}}}}));
+  EXPECT_EQ(JsonOf(result.out),
+            (nlohmann::json{{"version", 1},
+                            {"name", "shared.tbl"},
+                            {"mode", 0},
+                            {"outcome", "ok"},
+                            {"file",
+                             {{"path", Native(workA() + "/shared.tbl")},
+                              {"library_path", Backslashed(workA() + "/shared.tbl")}}}}));
 }
 
 // With a directory given, the library searches from there: relative working directories
 // are made absolute first, so that they name what they name from the current directory.
-TEST_F(SearchTest, FetchWithDirAnchorsRelativeWorkingDirectories) {
+TEST_F(ToolSearch, FetchWithDirAnchorsRelativeWorkingDirectories) {
   const std::string target = root_ / "target";
   MakeDir(target);
   ScopedCwd cwd(root_ / "work");
@@ -113,14 +117,15 @@ TEST_F(SearchTest, FetchWithDirAnchorsRelativeWorkingDirectories) {
   EXPECT_EQ(ReadFile(target + "/shared.tbl"), ReadFile(root_ / "work/b/omra/shared.tbl"));
 }
 
-TEST_F(SearchTest, FetchModeTheLibraryDoesNotReadIsAUsageError) {
+TEST_F(ToolSearch, FetchModeTheLibraryDoesNotReadIsAUsageError) {
   for (const char* mode : {"5", "3", "35"}) {
     SCOPED_TRACE(mode);
     const ProcessResult result = Run({"fetch", "shared.tbl", "--mode", mode});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, std::string("lindqar: --mode: ") + mode +
-                              " is no copy mode (0, 1, 2, 17, 18, 33 or 34) (see 'lindqar fetch --help')\n");
+    EXPECT_EQ(result.err,
+              std::string("lindqar: --mode: ") + mode +
+                  " is no copy mode (0, 1, 2, 17, 18, 33 or 34) (see 'lindqar fetch --help')\n");
   }
 }
 

@@ -29,13 +29,13 @@ std::vector<std::string> LibrarySorted(const std::vector<std::string>& lines, bo
   return sorted;
 }
 
-TEST_F(TextTest, ResolveAndNative) {
+TEST_F(ToolText, ResolveAndNative) {
   ScopedEnv root("ROOT", std::string("D:\\tools"));
   ScopedEnv unset("LINDQAR_TOOL_UNSET", std::nullopt);
-  const std::vector<std::string> args = {"resolve", "{$ROOT}\\bin", "$ROOT/bin", "%ROOT%\\bin", "{$LINDQAR_TOOL_UNSET}\\x",
-                                         "%ROOT"};
-  const std::vector<std::string> resolved = {"D:\\tools\\bin", "D:\\tools\\bin", "D:\\tools\\bin",
-                                             "{$LINDQAR_TOOL_UNSET}\\x", "%ROOT"};
+  const std::vector<std::string> args = {
+      "resolve", "{$ROOT}\\bin", "$ROOT/bin", "%ROOT%\\bin", "{$LINDQAR_TOOL_UNSET}\\x", "%ROOT"};
+  const std::vector<std::string> resolved = {
+      "D:\\tools\\bin", "D:\\tools\\bin", "D:\\tools\\bin", "{$LINDQAR_TOOL_UNSET}\\x", "%ROOT"};
   std::vector<std::string> libraryArgs = args;
   libraryArgs.push_back("--library-form");
   ProcessResult result = Run(libraryArgs);
@@ -101,7 +101,7 @@ TEST_F(ToolText, Sort) {
 }
 
 // Lines end at NUL with -z, and a NUL inside a line is refused otherwise, never cut off.
-TEST_F(TextTest, SortZeroTerminatedAndNulBytes) {
+TEST_F(ToolText, SortZeroTerminatedAndNulBytes) {
   ProcessResult result = Run({"sort", "-z"}, std::string("b\nx\0a\0c", 7));
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, std::string("a\0b\nx\0c\0", 8));
@@ -114,7 +114,7 @@ TEST_F(TextTest, SortZeroTerminatedAndNulBytes) {
 
 // Files are sorted together, "-" is stdin, and -o may name an input: it is written only
 // once everything is read.
-TEST_F(TextTest, SortFilesAndOutputOntoAnInput) {
+TEST_F(ToolText, SortFilesAndOutputOntoAnInput) {
   TempDir dir;
   const std::string first = dir / "first.txt", second = dir / "second.txt";
   WriteFile(first, "c\na");  // no line end after the last line
@@ -142,7 +142,7 @@ TEST_F(TextTest, SortFilesAndOutputOntoAnInput) {
   EXPECT_EQ(result.err.rfind("lindqar: " + missing + ": ", 0), 0u) << result.err;
 }
 
-TEST_F(TextTest, MatchPrintsMatchesAndFailsOnAnyOther) {
+TEST_F(ToolText, MatchPrintsMatchesAndFailsOnAnyOther) {
   ProcessResult result = Run({"match", "*.txt", "a.txt", ".txt"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "a.txt\n.txt\n");
@@ -169,8 +169,12 @@ TEST_F(ToolText, VersionCompare) {
     const char* result;
   };
   const Case cases[] = {
-      {"7.9.2", "7.9.10", "-8"}, {"1.10", "1.9", "1"}, {"1.2.3", "1.2.3", "0"},
-      {"2007.9", "7.9", "2000"}, {"1", "1.0.0", "-2"}, {"", "1", "-1"},
+      {"7.9.2", "7.9.10", "-8"},
+      {"1.10", "1.9", "1"},
+      {"1.2.3", "1.2.3", "0"},
+      {"2007.9", "7.9", "2000"},
+      {"1", "1.0.0", "-2"},
+      {"", "1", "-1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " vs " + c.second);
@@ -179,13 +183,17 @@ TEST_F(ToolText, VersionCompare) {
     EXPECT_EQ(result.out, std::string(c.result) + "\n");
   }
   EXPECT_EQ(JsonOf(Run({"version-compare", "--json", "7.9.2", "7.9.10"}).out),
-            (nlohmann::json{{"version", 1}, {"a", "7.9.2"}, {"b", "7.9.10"}, {"difference", -8}, {"operator", nullptr},
+            (nlohmann::json{{"version", 1},
+                            {"a", "7.9.2"},
+                            {"b", "7.9.10"},
+                            {"difference", -8},
+                            {"operator", nullptr},
                             {"holds", nullptr}}));
 }
 
 // With an operator the command is a test, as dpkg --compare-versions is: no output, exit
 // 0 when the comparison holds and 1 when it does not.
-TEST_F(TextTest, VersionCompareAsATest) {
+TEST_F(ToolText, VersionCompareAsATest) {
   struct Case {
     const char* first;
     const char* op;
@@ -193,8 +201,12 @@ TEST_F(TextTest, VersionCompareAsATest) {
     bool holds;
   };
   const Case cases[] = {
-      {"7.9.2", "lt", "7.9.10", true}, {"7.9.2", "gt", "7.9.10", false}, {"1.2", "le", "1.2", true},
-      {"1.2", "eq", "1.2", true},      {"1.2", "ne", "1.2", false},      {"1.10", "ge", "1.9", true},
+      {"7.9.2", "lt", "7.9.10", true},
+      {"7.9.2", "gt", "7.9.10", false},
+      {"1.2", "le", "1.2", true},
+      {"1.2", "eq", "1.2", true},
+      {"1.2", "ne", "1.2", false},
+      {"1.10", "ge", "1.9", true},
       {"1", "eq", "1.0.0", false},
   };
   for (const Case& c : cases) {

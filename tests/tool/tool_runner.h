@@ -73,12 +73,6 @@ inline std::optional<std::string> ReportValue(const std::string& report, const s
   return std::nullopt;
 }
 
-// A system path in the library's own form: every separator a backslash.
-inline std::string Backslashed(std::string path) {
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
 // A path as the tool prints it by default: the system's form of the library's text
 // (slashes on POSIX, backslashes on Windows), whichever separators `path` was built with.
 inline std::string Native(const std::string& path) {

@@ -11,9 +11,9 @@
 namespace lindqar::test {
 namespace {
 
-using WriteErrorsTest = SiteTest;
+using ToolWriteErrors = SiteTest;
 
-TEST_F(WriteErrorsTest, EveryCommandReportsAFailedWrite) {
+TEST_F(ToolWriteErrors, EveryCommandReportsAFailedWrite) {
   TempDir dir;
   const std::string file = dir / "data.cns";
   WriteFile(file, "H\nb\na\n");

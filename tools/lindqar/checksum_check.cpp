@@ -75,7 +75,9 @@ int RunCheck(const ChecksumOptions& options) {
       entry["error"] = JsonTextOrNull(now.failure);
       results.push_back(entry);
     } else if (!options.status && !(options.quiet && verdict == Verdict::kOk)) {
-      const char* word = verdict == Verdict::kOk ? "OK" : verdict == Verdict::kFailed ? "FAILED" : "FAILED open or read";
+      const char* word = verdict == Verdict::kOk       ? "OK"
+                         : verdict == Verdict::kFailed ? "FAILED"
+                                                       : "FAILED open or read";
       PrintLine(ShownName(sum.name) + ": " + word);
     }
   }

@@ -149,21 +149,24 @@ int RunChecksum(const ChecksumOptions& given) {
 }  // namespace
 
 void AddChecksumCommand(CLI::App& app, Action& run) {
-  Command* checksum = AddCommand(
-      app, "checksum", "CRC-32 of files or stdin, header lines left out; --check verifies",
-      "Prints the library's CRC-32 of each FILE from 0, as \"%08X  name\" (no FILE, or \"-\": stdin). "
-      "The first line and the '#' lines right after it are left out; the register is never inverted, "
-      "so the values differ from cksum's or zlib's. A name holding a backslash or a line end is "
-      "escaped as sha256sum does: the line starts with \"\\\", and \\\\, \\n, \\r stand for them. "
-      "Directories and other entries that are no regular file are refused. With --check, each FILE "
-      "is a list of such lines: every file listed is checksummed again and reported as \"name: OK\", "
-      "\"name: FAILED\" or \"name: FAILED open or read\" (exit 1 when any is not OK; the total line "
-      "names no file and is not to be listed). A progress bar is drawn on stderr when it is a "
-      "terminal and the files hold more than 64 MiB.");
+  Command* checksum =
+      AddCommand(app,
+                 "checksum",
+                 "CRC-32 of files or stdin, header lines left out; --check verifies",
+                 "Prints the library's CRC-32 of each FILE from 0, as \"%08X  name\" (no FILE, or \"-\": stdin). "
+                 "The first line and the '#' lines right after it are left out; the register is never inverted, "
+                 "so the values differ from cksum's or zlib's. A name holding a backslash or a line end is "
+                 "escaped as sha256sum does: the line starts with \"\\\", and \\\\, \\n, \\r stand for them. "
+                 "Directories and other entries that are no regular file are refused. With --check, each FILE "
+                 "is a list of such lines: every file listed is checksummed again and reported as \"name: OK\", "
+                 "\"name: FAILED\" or \"name: FAILED open or read\" (exit 1 when any is not OK; the total line "
+                 "names no file and is not to be listed). A progress bar is drawn on stderr when it is a "
+                 "terminal and the files hold more than 64 MiB.");
   ChecksumOptions& options = OptionsOf(checksum, run, RunChecksum);
-  checksum->List("FILE", "Files to checksum (with --check: lists of checksum lines); \"-\" is stdin",
-                 options.files, false);
-  checksum->add_flag("--total", options.total,
+  checksum->List(
+      "FILE", "Files to checksum (with --check: lists of checksum lines); \"-\" is stdin", options.files, false);
+  checksum->add_flag("--total",
+                     options.total,
                      "Also print the checksum of all files together (their bodies joined in order; "
                      "files that cannot be read add nothing)");
   checksum->add_flag("-c,--check", options.check, "Read checksum lines from the FILEs and check them");

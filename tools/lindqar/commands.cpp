@@ -37,7 +37,8 @@ void Command::TakeArguments() {
   std::vector<std::string> words;
   for (const auto& [kind, text] : missing_) {
     // Every word that is no option comes as NONE.
-    if (kind != CLI::detail::Classifier::NONE) throw CLI::ParseError("unknown option: " + text, CLI::ExitCodes::ExtrasError);
+    if (kind != CLI::detail::Classifier::NONE)
+      throw CLI::ParseError("unknown option: " + text, CLI::ExitCodes::ExtrasError);
     words.push_back(text);
   }
   words.insert(words.end(), WordsAfterDashes().begin(), WordsAfterDashes().end());
@@ -53,7 +54,7 @@ void Command::TakeArguments() {
     std::string extra;
     for (std::size_t i = next; i < words.size(); ++i) extra += (i == next ? "" : " ") + words[i];
     throw CLI::ExtrasError(std::string(words.size() - next == 1 ? "The following argument was not expected: "
-                                                                  : "The following arguments were not expected: ") +
+                                                                : "The following arguments were not expected: ") +
                                extra,
                            CLI::ExitCodes::ExtrasError);
   }

@@ -31,8 +31,7 @@ class Command : public CLI::App {
   // A required argument NAME (shown in the help) and where it goes.
   void Argument(const std::string& name, const std::string& description, std::string& value);
   // The trailing list NAME, after the single arguments, and where its arguments go.
-  void List(const std::string& name, const std::string& description, std::vector<std::string>& values,
-            bool required);
+  void List(const std::string& name, const std::string& description, std::vector<std::string>& values, bool required);
   // Hands the extras, then the arguments after "--", to the arguments in order and the rest
   // to the list. Throws CLI::ParseError for an unknown option (an extra that looks like
   // one and comes before "--"), CLI::RequiredError for an argument left out or a required

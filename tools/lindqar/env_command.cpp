@@ -29,10 +29,10 @@ struct WorkingDir {
 };
 
 struct AppData {
-  std::string path;    // where the folder is (or would be); empty when it cannot be named
+  std::string path;  // where the folder is (or would be); empty when it cannot be named
   bool existed = false;
   bool created = false;
-  bool failed = false; // --create was asked for and the library could not make it
+  bool failed = false;  // --create was asked for and the library could not make it
 };
 
 struct Report {
@@ -161,8 +161,9 @@ void PrintText(const Report& report, bool libraryForm) {
   Line("install root", OrElse(report.installRoot, "(not set)"));
   Line("platform", OrElse(report.platform, "(not set)"));
   Line("release", OrElse(report.release, "(not set)"));
-  Line("flows", std::string("KELV ") + YesNo(report.kelv) + ", TRAQ " + YesNo(report.traq) + ", VY " +
-                    YesNo(report.vy) + ", OXL " + YesNo(report.oxl));
+  Line("flows",
+       std::string("KELV ") + YesNo(report.kelv) + ", TRAQ " + YesNo(report.traq) + ", VY " + YesNo(report.vy) +
+           ", OXL " + YesNo(report.oxl));
   Line("CTE mode", report.cteMode ? "on" : "off");
   Line("vx_wq.cns", OrElse(shown(report.vxCns), "(not found)"));
   Line("vekt.ini", OrElse(shown(report.standardIni), "(not found)"));
@@ -231,20 +232,23 @@ int RunEnv(const EnvOptions& options) {
 }  // namespace
 
 void AddEnvCommand(CLI::App& app, Action& run) {
-  Command* env = AddCommand(
-      app, "env", "Report the environment as the library sees it; --check tests the installation",
-      "The working directories from WDIR (each exists, writable or missing), the installation "
-      "root, platform, release and flows, the settings files vx_wq.cns, vekt.ini and every "
-      "user.cns, the first writable working directory and the app-data folder. Telling whether "
-      "a directory is writable writes and deletes a probe file (qoxxtest.999) in it. With --check "
-      "the exit code is 1, and the reasons are on stderr, when WDIR is unset or has a missing or "
-      "empty entry, no working directory is writable, ZAV_HOME is unset, or vx_wq.cns, vekt.ini "
-      "or user.cns is not found. Paths are printed as the system writes them (slashes on POSIX) "
-      "unless --library-form is given.");
+  Command* env =
+      AddCommand(app,
+                 "env",
+                 "Report the environment as the library sees it; --check tests the installation",
+                 "The working directories from WDIR (each exists, writable or missing), the installation "
+                 "root, platform, release and flows, the settings files vx_wq.cns, vekt.ini and every "
+                 "user.cns, the first writable working directory and the app-data folder. Telling whether "
+                 "a directory is writable writes and deletes a probe file (qoxxtest.999) in it. With --check "
+                 "the exit code is 1, and the reasons are on stderr, when WDIR is unset or has a missing or "
+                 "empty entry, no working directory is writable, ZAV_HOME is unset, or vx_wq.cns, vekt.ini "
+                 "or user.cns is not found. Paths are printed as the system writes them (slashes on POSIX) "
+                 "unless --library-form is given.");
   EnvOptions& options = OptionsOf(env, run, RunEnv);
   env->add_option("--prefix", options.prefix, "Version prefix: a folder between each working directory and the name");
   env->add_flag("--create", options.create, "Create the app-data folder (otherwise only show where it would be)");
-  env->add_flag("--check", options.check, "Check the installation: exit 1 with the reasons on stderr when it is incomplete");
+  env->add_flag(
+      "--check", options.check, "Check the installation: exit 1 with the reasons on stderr when it is incomplete");
   env->add_flag("--library-form", options.libraryForm, "Print the library's own form (backslashes)");
   env->add_flag("--json", options.json, kJsonHelp);
 }

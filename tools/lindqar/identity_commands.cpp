@@ -71,7 +71,9 @@ int RunTime(const NoOptions&) {
 }  // namespace
 
 void AddIdentityCommands(CLI::App& app, Action& run) {
-  Command* whoami = AddCommand(app, "whoami", "This instance as a user identity record: application, user, host, pid...",
+  Command* whoami = AddCommand(app,
+                               "whoami",
+                               "This instance as a user identity record: application, user, host, pid...",
                                "The version is the release in ZAV_VERSION; without it the record's own "
                                "\"Unknown\".");
   whoami->add_flag("--json", OptionsOf(whoami, run, RunWhoami).json, kJsonHelp);

@@ -41,9 +41,10 @@ std::string FailureLine(const CLI::App* app, const CLI::Error& error) {
   // A mistyped command is left over as an extra argument, which CLI11 reports as a missing
   // subcommand; name it instead.
   const std::vector<std::string> extras = app->remaining();
-  const std::string message = app->get_subcommands().empty() && !extras.empty()
-                                  ? (extras.front()[0] == '-' ? "unknown option: " : "unknown command: ") + extras.front()
-                                  : LowerFirst(error.what());
+  const std::string message =
+      app->get_subcommands().empty() && !extras.empty()
+          ? (extras.front()[0] == '-' ? "unknown option: " : "unknown command: ") + extras.front()
+          : LowerFirst(error.what());
   return "lindqar: " + message + " (see '" + command + " --help')\n";
 }
 

@@ -22,9 +22,7 @@ void Fail(int error) {
 
 }  // namespace
 
-void PrintError(const std::string& message) {
-  std::fprintf(stderr, "lindqar: %s\n", message.c_str());
-}
+void PrintError(const std::string& message) { std::fprintf(stderr, "lindqar: %s\n", message.c_str()); }
 
 void Print(std::string_view text) {
   if (OutputFailure() || text.empty()) return;

@@ -77,7 +77,8 @@ void Progress::Draw() {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   if (seconds > 0.05 && done > 0) {
     const double rate = static_cast<double>(done) / seconds;
-    line += "  " + Bytes(rate) + "/s  " + Duration(static_cast<double>(total_ - std::min(total_, done)) / rate) + " left";
+    line +=
+        "  " + Bytes(rate) + "/s  " + Duration(static_cast<double>(total_ - std::min(total_, done)) / rate) + " left";
   }
   line += "  ";
   // The line stays shorter than the terminal: a line that wraps could not be redrawn or

@@ -121,8 +121,8 @@ int RunFetch(const FetchOptions& options) {
   CString path;
   int result = 0;
   try {
-    result = qevFindCopyOmraFile(options.name.c_str(), options.mode,
-                                 options.directory.empty() ? nullptr : options.directory.c_str(), path);
+    result = qevFindCopyOmraFile(
+        options.name.c_str(), options.mode, options.directory.empty() ? nullptr : options.directory.c_str(), path);
   } catch (CFileException* failure) {
     std::string message;
     GetCFileExceptionMsg(failure->m_cause, message);
@@ -149,14 +149,17 @@ int RunFetch(const FetchOptions& options) {
 }  // namespace
 
 void AddSearchCommands(CLI::App& app, Action& run) {
-  Command* find = AddCommand(
-      app, "find", "Search a name along the working directories",
-      "Tries W\\NAME for each working directory W of WDIR in order (W\\PREFIX\\NAME with --prefix), "
-      "the current directory first with --cwd, and prints the first hit (or every hit). Paths are "
-      "printed as the system writes them (slashes on POSIX) unless --library-form is given.");
+  Command* find =
+      AddCommand(app,
+                 "find",
+                 "Search a name along the working directories",
+                 "Tries W\\NAME for each working directory W of WDIR in order (W\\PREFIX\\NAME with --prefix), "
+                 "the current directory first with --cwd, and prints the first hit (or every hit). Paths are "
+                 "printed as the system writes them (slashes on POSIX) unless --library-form is given.");
   FindOptions& findOptions = OptionsOf(find, run, RunFind);
   find->Argument("NAME", "File (or directory) name, relative to each working directory", findOptions.name);
-  find->add_flag("--dir", findOptions.directory,
+  find->add_flag("--dir",
+                 findOptions.directory,
                  "Seek a directory named NAME: only a directory is a hit, printed with a trailing separator "
                  "(without --dir any entry of that name is a hit, a directory too)");
   find->add_flag("--all", findOptions.all, "Print every hit, in search order");
@@ -165,19 +168,21 @@ void AddSearchCommands(CLI::App& app, Action& run) {
   find->add_flag("--library-form", findOptions.libraryForm, "Print the library's own form (backslashes)");
   find->add_flag("--json", findOptions.json, kJsonHelp);
 
-  Command* fetch = AddCommand(
-      app, "fetch", "Find a shared data file, copy it by mode, print the path to use",
-      "Searched in DIR, then the working directories, then their omra folders. Modes: 0 no copy; "
-      "1 copy into DIR when from omra; 2 copy into the first writable working directory; 17/18 as "
-      "1/2 when the file is read-only or from omra; 33 always copy into DIR; 34 as 2 but only when "
-      "from omra. A copy never overwrites. While searching, DIR is the current directory; relative "
-      "working directories are made absolute first.");
+  Command* fetch =
+      AddCommand(app,
+                 "fetch",
+                 "Find a shared data file, copy it by mode, print the path to use",
+                 "Searched in DIR, then the working directories, then their omra folders. Modes: 0 no copy; "
+                 "1 copy into DIR when from omra; 2 copy into the first writable working directory; 17/18 as "
+                 "1/2 when the file is read-only or from omra; 33 always copy into DIR; 34 as 2 but only when "
+                 "from omra. A copy never overwrites. While searching, DIR is the current directory; relative "
+                 "working directories are made absolute first.");
   FetchOptions& fetchOptions = OptionsOf(fetch, run, RunFetch);
   fetch->Argument("NAME", "Name of the shared data file", fetchOptions.name);
-  fetch->add_option("--mode", fetchOptions.mode, "Copy mode: 0 (default), 1, 2, 17, 18, 33 or 34")
-      ->check(kCopyMode);
+  fetch->add_option("--mode", fetchOptions.mode, "Copy mode: 0 (default), 1, 2, 17, 18, 33 or 34")->check(kCopyMode);
   fetch->add_option("--dir", fetchOptions.directory, "Directory searched first and copied into by modes 1, 17, 33");
-  fetch->add_option("--prefix", fetchOptions.prefix, "Version prefix: a folder between each working directory and NAME");
+  fetch->add_option(
+      "--prefix", fetchOptions.prefix, "Version prefix: a folder between each working directory and NAME");
   fetch->add_flag("--library-form", fetchOptions.libraryForm, "Print the library's own form (backslashes)");
   fetch->add_flag("--json", fetchOptions.json, kJsonHelp);
 }

@@ -175,18 +175,19 @@ int RunSort(const SortOptions& given) {
 }  // namespace
 
 void AddSortCommand(CLI::App& app, Action& run) {
-  Command* sort = AddCommand(
-      app, "sort", "Sort the lines of files or stdin, in byte or natural order",
-      "Byte order compares unsigned bytes; natural order compares digit runs by value and letters "
-      "regardless of case: item2 before item10. Every input is read before anything is written, so "
-      "-o may name one of the inputs. A line holding a NUL byte is refused unless lines end at NUL "
-      "(-z).");
+  Command* sort =
+      AddCommand(app,
+                 "sort",
+                 "Sort the lines of files or stdin, in byte or natural order",
+                 "Byte order compares unsigned bytes; natural order compares digit runs by value and letters "
+                 "regardless of case: item2 before item10. Every input is read before anything is written, so "
+                 "-o may name one of the inputs. A line holding a NUL byte is refused unless lines end at NUL "
+                 "(-z).");
   SortOptions& options = OptionsOf(sort, run, RunSort);
   sort->List("FILE", "Files to sort together (none, or \"-\": stdin)", options.files, false);
   sort->add_flag("--natural", options.natural, "Natural order: digit runs by value, letters regardless of case");
   sort->add_flag("-r,--reverse,--descending", options.reverse, "Largest first");
-  sort->add_flag("-f,--ignore-case", options.ignoreCase,
-                 "Byte order without regard to case (natural order always is)");
+  sort->add_flag("-f,--ignore-case", options.ignoreCase, "Byte order without regard to case (natural order always is)");
   sort->add_flag("-u,--unique", options.unique, "Print each line once: exact copies of a line are left out");
   sort->add_flag("-z,--zero-terminated", options.zeroTerminated, "Lines end at NUL bytes, not at line feeds");
   sort->add_option("-o,--output", options.output, "Write the result to FILE (after all input is read)")

@@ -128,7 +128,9 @@ int RunVersionCompare(const VersionOptions& options) {
 }  // namespace
 
 void AddTextCommands(CLI::App& app, Action& run) {
-  Command* resolve = AddCommand(app, "resolve", "Expand environment references in paths",
+  Command* resolve = AddCommand(app,
+                                "resolve",
+                                "Expand environment references in paths",
                                 "References: {$NAME}, then $NAME up to the next backslash, then %NAME%. "
                                 "Slashes become backslashes first; unset variables stay as written. The "
                                 "result is printed as the system writes paths (slashes on POSIX) unless "
@@ -138,13 +140,17 @@ void AddTextCommands(CLI::App& app, Action& run) {
   resolve->add_flag("--library-form", resolveOptions.libraryForm, "Print the library's own form (backslashes)");
   resolve->add_flag("--json", resolveOptions.json, kJsonHelp);
 
-  Command* native = AddCommand(app, "native", "Paths as the operating system wants them",
+  Command* native = AddCommand(app,
+                               "native",
+                               "Paths as the operating system wants them",
                                "On POSIX, backslashes become slashes; on Windows, paths stay as they are.");
   PathsOptions& nativeOptions = OptionsOf(native, run, RunNative);
   native->List("PATH", "Paths in the library's form", nativeOptions.paths, true);
   native->add_flag("--json", nativeOptions.json, kJsonHelp);
 
-  Command* match = AddCommand(app, "match", "Match texts against a wildcard pattern",
+  Command* match = AddCommand(app,
+                              "match",
+                              "Match texts against a wildcard pattern",
                               "* matches any run, ? any one character, everything else itself "
                               "(case-sensitive). Prints the texts that match; exit 1 when any does not.");
   MatchOptions& matchOptions = OptionsOf(match, run, RunMatch);
@@ -152,12 +158,14 @@ void AddTextCommands(CLI::App& app, Action& run) {
   match->List("TEXT", "Texts to match", matchOptions.texts, true);
   match->add_flag("-q,--quiet", matchOptions.quiet, "Print nothing; the exit code tells whether all match");
 
-  Command* version = AddCommand(
-      app, "version-compare", "Compare two dotted versions, or test A OP B",
-      "With A B, prints a negative number when A is lower, 0 when equal, a positive one when higher: "
-      "the difference of the first differing field (7.9.2 against 7.9.10 gives -8), else of the field "
-      "counts. With A OP B (OP one of lt le eq ne ge gt), prints nothing and exits 0 when the "
-      "comparison holds, 1 when it does not: lindqar version-compare 7.9.2 lt 7.9.10.");
+  Command* version =
+      AddCommand(app,
+                 "version-compare",
+                 "Compare two dotted versions, or test A OP B",
+                 "With A B, prints a negative number when A is lower, 0 when equal, a positive one when higher: "
+                 "the difference of the first differing field (7.9.2 against 7.9.10 gives -8), else of the field "
+                 "counts. With A OP B (OP one of lt le eq ne ge gt), prints nothing and exits 0 when the "
+                 "comparison holds, 1 when it does not: lindqar version-compare 7.9.2 lt 7.9.10.");
   VersionOptions& versionOptions = OptionsOf(version, run, RunVersionCompare);
   version->List("VERSIONS", "A B, or A OP B", versionOptions.words, true);
   version->add_flag("--json", versionOptions.json, kJsonHelp);
