@@ -1,5 +1,6 @@
 // CString: the stand-in platform string over std::string.
-#include <lindqar/platform.h>
+#include <lindqar/platform/cstring.h>
+#include <lindqar/platform/exceptions.h>
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,5 +1,5 @@
 // The platform's exceptions, thrown as heap pointers.
-#include <lindqar/platform.h>
+#include <lindqar/platform/exceptions.h>
 
 #include "os/os.h"
 

@@ -1,5 +1,5 @@
 // CFile: the stand-in platform file over the OS layer.
-#include <lindqar/platform.h>
+#include <lindqar/platform/file.h>
 
 #include <climits>
 #include <cstdint>

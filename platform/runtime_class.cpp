@@ -1,5 +1,5 @@
 // Run-time class records, dynamic creation, CObject and CCmdTarget, and the application name.
-#include <lindqar/platform.h>
+#include <lindqar/platform/runtime_class.h>
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,5 @@
 // CStringArray: the stand-in platform string array over std::vector.
-#include <lindqar/platform.h>
+#include <lindqar/platform/string_array.h>
 
 void CStringArray::SetSize(INT_PTR newSize, INT_PTR /*growBy*/) {
   if (newSize < 0) AfxThrowInvalidArgException();
