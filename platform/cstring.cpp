@@ -6,28 +6,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "platform/ascii.h"
 
 namespace {
 
-constexpr const char* kWhiteSpace = " \t\n\v\f\r";
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+namespace ascii = lindqar::ascii;
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
-
-// Byte-wise comparison with every byte taken unsigned; `fold` compares lower-cased bytes.
-int CompareBytes(const std::string& a, const char* b, bool fold) {
-  if (b == nullptr) b = "";
-  const std::size_t bLength = std::strlen(b);
-  const std::size_t n = std::min(a.size(), bLength);
-  for (std::size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(fold ? AsciiLower(a[i]) : a[i]);
-    unsigned char y = static_cast<unsigned char>(fold ? AsciiLower(b[i]) : b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return Sign(static_cast<int>(a.size() > bLength) - static_cast<int>(a.size() < bLength));
-}
 
 std::string FormatV(const char* format, va_list args) {
   if (format == nullptr) return std::string();
@@ -76,8 +63,15 @@ void CString::SetAt(int index, char ch) {
   text_[static_cast<std::size_t>(index)] = ch;
 }
 
-int CString::Compare(const char* text) const { return CompareBytes(text_, text, false); }
-int CString::CompareNoCase(const char* text) const { return CompareBytes(text_, text, true); }
+// Both compare bytes unsigned: string_view compares as memcmp does.
+int CString::Compare(const char* text) const {
+  return Sign(std::string_view(text_).compare(text != nullptr ? text : ""));
+}
+
+int CString::CompareNoCase(const char* text) const {
+  if (text == nullptr) text = "";
+  return ascii::CompareFolded(text_.data(), text_.size(), text, std::strlen(text));
+}
 
 int CString::Find(char ch, int start) const {
   if (start < 0) start = 0;
@@ -126,8 +120,8 @@ CString CString::Right(int count) const {
 CString& CString::Trim() { return TrimRight().TrimLeft(); }
 CString& CString::Trim(char target) { return TrimRight(target).TrimLeft(target); }
 CString& CString::Trim(const char* targets) { return TrimRight(targets).TrimLeft(targets); }
-CString& CString::TrimLeft() { return TrimLeft(kWhiteSpace); }
-CString& CString::TrimRight() { return TrimRight(kWhiteSpace); }
+CString& CString::TrimLeft() { return TrimLeft(ascii::kWhiteSpace); }
+CString& CString::TrimRight() { return TrimRight(ascii::kWhiteSpace); }
 
 CString& CString::TrimLeft(char target) {
   const char set[2] = {target, '\0'};
@@ -211,12 +205,12 @@ int CString::Delete(int index, int count) {
 }
 
 CString& CString::MakeUpper() {
-  std::transform(text_.begin(), text_.end(), text_.begin(), AsciiUpper);
+  std::transform(text_.begin(), text_.end(), text_.begin(), ascii::ToUpper);
   return *this;
 }
 
 CString& CString::MakeLower() {
-  std::transform(text_.begin(), text_.end(), text_.begin(), AsciiLower);
+  std::transform(text_.begin(), text_.end(), text_.begin(), ascii::ToLower);
   return *this;
 }
 

@@ -5,13 +5,14 @@
 // to a Latin-1 locale must not start accepting accented letters in identifiers.
 #include <lindqar/strings.h>
 
+#include "platform/ascii.h"
+
 namespace lindqar {
 namespace {
 
-constexpr const char* kWhiteSpace = " \t\n\v\f\r";
+using ascii::IsDigit;
+using ascii::IsLetter;
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 
 template <class InClass>
@@ -88,7 +89,7 @@ int qevGetNextToken(CString& line, CString& token) {
   line.Trim();
   token.Empty();
   if (line.IsEmpty()) return 0;
-  const int end = line.FindOneOf(kWhiteSpace);
+  const int end = line.FindOneOf(ascii::kWhiteSpace);
   if (end < 0) {
     token = line;
     line.Empty();

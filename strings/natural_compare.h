@@ -24,12 +24,13 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/ascii.h"
+
 namespace lindqar::natural {
 
 constexpr std::array<unsigned char, 256> MakeWeights() {
   std::array<unsigned char, 256> w{};
-  for (int c = 0; c < 256; ++c) w[c] = static_cast<unsigned char>(c);
-  for (int c = 'A'; c <= 'Z'; ++c) w[c] = static_cast<unsigned char>(c - 'A' + 'a');
+  for (int c = 0; c < 256; ++c) w[c] = static_cast<unsigned char>(ascii::ToLower(static_cast<char>(c)));
   w['/'] = 0;
   w['['] = 0;
   w['\\'] = 0;
@@ -40,7 +41,8 @@ constexpr std::array<unsigned char, 256> MakeWeights() {
 // byte when scores are summed.
 inline constexpr std::array<unsigned char, 256> kWeight = MakeWeights();
 
-inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+// Digits as the ASCII classes have them; the comparisons walk unsigned bytes.
+inline bool IsDigit(unsigned char c) { return ascii::IsDigit(static_cast<char>(c)); }
 
 namespace detail {
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "strings/exchange_sort.h"
 #include "strings/natural_compare.h"
 
@@ -37,21 +38,8 @@ using Order = std::vector<std::size_t>;
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
 bool ByteLess(const Entry& a, const Entry& b) { return a.view() < b.view(); }
 
-unsigned char FoldedByte(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-
 // The platform's case-insensitive comparison: both texts as lower case (ASCII letters).
-int CompareFolded(const Entry& a, const Entry& b) {
-  const std::size_t n = std::min(a.size, b.size);
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = FoldedByte(a.text[i]);
-    const unsigned char y = FoldedByte(b.text[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
-}
+int CompareFolded(const Entry& a, const Entry& b) { return ascii::CompareFolded(a.text, a.size, b.text, b.size); }
 
 bool FoldedLess(const Entry& a, const Entry& b) { return CompareFolded(a, b) < 0; }
 

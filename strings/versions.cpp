@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace lindqar {
 namespace {
 
@@ -12,11 +14,11 @@ namespace {
 // behaviour on overflow: a value past the 32-bit range saturates.
 long long FieldValue(const CString& field) {
   const char* p = field;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  while (ascii::IsSpace(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   long long value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
+  for (; ascii::IsDigit(*p); ++p) {
     if (value <= INT_MAX) value = value * 10 + (*p - '0');
   }
   if (negative) value = -value;
