@@ -164,17 +164,11 @@ std::uint32_t textChecksum(const unsigned char* p) {
 
 CCrc32Dynamic::CCrc32Dynamic() : m_table(nullptr) {}
 
-CCrc32Dynamic::CCrc32Dynamic(const CCrc32Dynamic& source)
-    : m_table(source.m_table), m_tableOwner(source.m_tableOwner) {}
-
-CCrc32Dynamic& CCrc32Dynamic::operator=(const CCrc32Dynamic& source) {
-  // The shared_ptr copy takes the source's reference before it drops ours, so assigning
-  // an engine to itself, or to a copy of itself, keeps the table alive.
-  m_tableOwner = source.m_tableOwner;
-  m_table = source.m_table;
-  return *this;
-}
-
+// Copies share the table: the member-wise copy takes the table pointer and one more
+// reference to its owner. The owner's copy assignment takes the source's reference before it drops
+// ours, so assigning an engine to itself, or to a copy of itself, keeps the table alive.
+CCrc32Dynamic::CCrc32Dynamic(const CCrc32Dynamic&) = default;
+CCrc32Dynamic& CCrc32Dynamic::operator=(const CCrc32Dynamic&) = default;
 CCrc32Dynamic::~CCrc32Dynamic() = default;
 
 void CCrc32Dynamic::Init() {

@@ -85,7 +85,7 @@ auto AppendTo(CStringList& out) {
 }
 
 auto AppendTo(CStringArray& out) {
-  return [&out](const char* p, std::size_t n) { out.SetAtGrow(out.GetSize(), CString(p, static_cast<int>(n))); };
+  return [&out](const char* p, std::size_t n) { out.Add(CString(p, static_cast<int>(n))); };
 }
 
 // Splits into an array. Without quotes the items are counted first (one more memchr pass)
