@@ -34,8 +34,8 @@ constexpr char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' +
 inline int CompareFolded(const char* a, std::size_t aSize, const char* b, std::size_t bSize) {
   const std::size_t n = aSize < bSize ? aSize : bSize;
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = static_cast<unsigned char>(ToLower(a[i]));
-    const unsigned char y = static_cast<unsigned char>(ToLower(b[i]));
+    const auto x = static_cast<unsigned char>(ToLower(a[i]));
+    const auto y = static_cast<unsigned char>(ToLower(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);

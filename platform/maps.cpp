@@ -5,11 +5,14 @@
 // hash-table iterator, and a position stays what it is while other entries come and go.
 #include <lindqar/platform/maps.h>
 
+#include <string>
+#include <utility>
+
 namespace lindqar::platform {
 
 template <class V, class Arg>
 struct StringMap<V, Arg>::Assoc : __POSITION {
-  explicit Assoc(const std::string& k) : key(k), value() {}
+  explicit Assoc(std::string k) : key(std::move(k)), value() {}
   Assoc* next = nullptr;
   Assoc* prev = nullptr;
   std::string key;
@@ -48,7 +51,7 @@ BOOL StringMap<V, Arg>::IsEmpty() const {
 }
 
 template <class V, class Arg>
-void StringMap<V, Arg>::InitHashTable(UINT hashSize, BOOL) {
+void StringMap<V, Arg>::InitHashTable(UINT hashSize, BOOL /*bAllocNow*/) {
   index_.reserve(hashSize);
 }
 
@@ -74,7 +77,7 @@ V& StringMap<V, Arg>::operator[](const char* key) {
   auto slot = index_.emplace(k, nullptr).first;
   Assoc* a;
   try {
-    a = new Assoc(k);
+    a = new Assoc(std::move(k));
   } catch (...) {
     index_.erase(slot);
     throw;
@@ -116,7 +119,7 @@ POSITION StringMap<V, Arg>::GetStartPosition() const {
 template <class V, class Arg>
 void StringMap<V, Arg>::GetNextAssoc(POSITION& pos, CString& key, V& value) const {
   if (pos == nullptr) AfxThrowInvalidArgException();
-  Assoc* a = static_cast<Assoc*>(pos);
+  auto* a = static_cast<Assoc*>(pos);
   key = a->key.c_str();
   value = a->value;
   pos = a->next;

@@ -25,14 +25,14 @@
 #ifndef LINDQAR_PLATFORM_H
 #define LINDQAR_PLATFORM_H
 
-#include <lindqar/platform/types.h>
 #include <lindqar/platform/cstring.h>
-#include <lindqar/platform/runtime_class.h>
 #include <lindqar/platform/exceptions.h>
-#include <lindqar/platform/lists.h>
-#include <lindqar/platform/string_array.h>
-#include <lindqar/platform/maps.h>
 #include <lindqar/platform/file.h>
+#include <lindqar/platform/lists.h>
+#include <lindqar/platform/maps.h>
+#include <lindqar/platform/runtime_class.h>
+#include <lindqar/platform/string_array.h>
+#include <lindqar/platform/types.h>
 
 #include <new>  // std::bad_alloc, which exhausted memory throws
 

@@ -42,10 +42,10 @@ TEST(Ascii, CompareFoldedIsByteOrderOfTheLowerCaseTexts) {
       {"ab", "ABC", -1},  // a prefix is less
       {"abc", "AB", 1},
       {"Abc", "abD", -1},
-      {"_", "A", -1},          // folded, "A" reads as "a" (0x61), after "_" (0x5F)
+      {"_", "A", -1},  // folded, "A" reads as "a" (0x61), after "_" (0x5F)
       {"[", "a", -1},
-      {"\xE9", "z", 1},        // bytes taken unsigned: 0xE9 after every ASCII byte
-      {"\xC9", "\xE9", -1},    // no folding above 127
+      {"\xE9", "z", 1},                                      // bytes taken unsigned: 0xE9 after every ASCII byte
+      {"\xC9", "\xE9", -1},                                  // no folding above 127
       {std::string("a\0b", 3), std::string("A\0c", 3), -1},  // a zero byte is a byte
   };
   for (const Case& c : cases) {

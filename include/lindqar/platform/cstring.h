@@ -42,9 +42,18 @@ class LINDQAR_API CString {
   const char* GetString() const { return text_.c_str(); }
 
   // Appending
-  CString& operator+=(const CString& text) { text_ += text.text_; return *this; }
-  CString& operator+=(const char* text) { if (text != nullptr) text_ += text; return *this; }
-  CString& operator+=(char ch) { text_ += ch; return *this; }
+  CString& operator+=(const CString& text) {
+    text_ += text.text_;
+    return *this;
+  }
+  CString& operator+=(const char* text) {
+    if (text != nullptr) text_ += text;
+    return *this;
+  }
+  CString& operator+=(char ch) {
+    text_ += ch;
+    return *this;
+  }
   void Append(const char* text) { *this += text; }
   void AppendChar(char ch) { text_ += ch; }
 

@@ -68,7 +68,7 @@ class LINDQAR_API CFileException : public CException {
   [[noreturn]] static void ThrowOsError(long lOsError, const char* lpszFileName = nullptr);
 
   int m_cause;
-  long m_lOsError;       // the system's error code, -1 when none
+  long m_lOsError;        // the system's error code, -1 when none
   CString m_strFileName;  // the file the failure concerns
 };
 

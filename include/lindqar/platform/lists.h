@@ -121,17 +121,15 @@ extern template class LINDQAR_API List<CObject*, CObject*>;
 // `const char*` (null adds the empty text) or moved in.
 class CStringList : public lindqar::platform::List<CString, const CString&> {
  public:
-  using List::List;
   using List::AddHead;
   using List::AddTail;
   using List::Find;
+  using List::List;
   POSITION AddHead(const char* text) { return EmplaceHead(CString(text)); }
   POSITION AddTail(const char* text) { return EmplaceTail(CString(text)); }
   POSITION AddHead(CString&& text) { return EmplaceHead(std::move(text)); }
   POSITION AddTail(CString&& text) { return EmplaceTail(std::move(text)); }
-  POSITION Find(const char* text, POSITION startAfter = nullptr) const {
-    return List::Find(CString(text), startAfter);
-  }
+  POSITION Find(const char* text, POSITION startAfter = nullptr) const { return List::Find(CString(text), startAfter); }
 };
 
 // Untyped pointers, found by identity.

@@ -46,7 +46,7 @@ class StringMap {
   INT_PTR GetSize() const;
   BOOL IsEmpty() const;
   // Makes room for `hashSize` entries; the second argument is the platform's and unused.
-  void InitHashTable(UINT hashSize, BOOL = TRUE);
+  void InitHashTable(UINT hashSize, BOOL /*bAllocNow*/ = TRUE);
 
   // TRUE with the value of `key` copied to `value`; FALSE, `value` untouched, when absent.
   BOOL Lookup(const char* key, V& value) const;

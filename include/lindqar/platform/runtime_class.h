@@ -51,40 +51,35 @@ struct LINDQAR_API AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
 
-#define DECLARE_DYNAMIC(class_name)                  \
- public:                                             \
-  static CRuntimeClass class##class_name;            \
-  static CRuntimeClass* GetThisClass();              \
-  CRuntimeClass* GetRuntimeClass() const override;   \
-                                                     \
- protected:                                          \
-  static CRuntimeClass* _GetBaseClass();             \
-                                                     \
+#define DECLARE_DYNAMIC(class_name)                \
+ public:                                           \
+  static CRuntimeClass class##class_name;          \
+  static CRuntimeClass* GetThisClass();            \
+  CRuntimeClass* GetRuntimeClass() const override; \
+                                                   \
+ protected:                                        \
+  static CRuntimeClass* _GetBaseClass();           \
+                                                   \
  public:
 
 #define DECLARE_DYNCREATE(class_name) \
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-#define LINDQAR_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)          \
-  CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }      \
-  CRuntimeClass class_name::class##class_name = {#class_name,                               \
-                                                 static_cast<int>(sizeof(class_name)),      \
-                                                 schema,                                     \
-                                                 create,                                     \
-                                                 &class_name::_GetBaseClass,                 \
-                                                 nullptr};                                   \
-  CRuntimeClass* class_name::GetThisClass() { return &class_name::class##class_name; }      \
-  CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; } \
+#define LINDQAR_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                            \
+  CRuntimeClass* class_name::_GetBaseClass() { return RUNTIME_CLASS(base_class_name); }                        \
+  CRuntimeClass class_name::class##class_name = {                                                              \
+      #class_name, static_cast<int>(sizeof(class_name)), schema, create, &class_name::_GetBaseClass, nullptr}; \
+  CRuntimeClass* class_name::GetThisClass() { return &class_name::class##class_name; }                         \
+  CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; }                \
   static const AFX_CLASSINIT _init_##class_name(&class_name::class##class_name);
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   LINDQAR_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                           \
-  CObject* class_name::CreateObject() { return new class_name; }                   \
-  LINDQAR_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF,              \
-                                 &class_name::CreateObject)
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)         \
+  CObject* class_name::CreateObject() { return new class_name; } \
+  LINDQAR_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, &class_name::CreateObject)
 
 // The root of the platform's class tree.
 class LINDQAR_API CObject {
@@ -121,13 +116,16 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                          \
- protected:                                            \
-  static const AFX_MSGMAP* GetThisMessageMap();        \
-  const AFX_MSGMAP* GetMessageMap() const override;    \
-                                                       \
+#define DECLARE_MESSAGE_MAP()                       \
+ protected:                                         \
+  static const AFX_MSGMAP* GetThisMessageMap();     \
+  const AFX_MSGMAP* GetMessageMap() const override; \
+                                                    \
  public:
 
+// The two macros open and close one table, so their braces pair only across them: the
+// formatter is kept off them.
+// clang-format off
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                       \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }  \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                                  \
@@ -140,6 +138,7 @@ struct AFX_MSGMAP {
                                         &_messageEntries[0]};                          \
   return &messageMap;                                                                  \
   }
+// clang-format on
 
 // The base of classes that take part in command routing.
 class LINDQAR_API CCmdTarget : public CObject {

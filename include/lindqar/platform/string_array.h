@@ -52,8 +52,14 @@ class LINDQAR_API CStringArray {
   void SetAtGrow(INT_PTR index, const CString& text) { SetAtGrow(index, CString(text)); }
   void SetAtGrow(INT_PTR index, CString&& text);
   void SetAtGrow(INT_PTR index, const char* text) { SetAtGrow(index, CString(text)); }
-  INT_PTR Add(const CString& text) { items_.push_back(text); return GetUpperBound(); }
-  INT_PTR Add(CString&& text) { items_.push_back(std::move(text)); return GetUpperBound(); }
+  INT_PTR Add(const CString& text) {
+    items_.push_back(text);
+    return GetUpperBound();
+  }
+  INT_PTR Add(CString&& text) {
+    items_.push_back(std::move(text));
+    return GetUpperBound();
+  }
   INT_PTR Add(const char* text) { return Add(CString(text)); }
   INT_PTR Append(const CStringArray& other);
   void Copy(const CStringArray& other);

@@ -12,15 +12,15 @@
 
 #include <cstdint>
 
-typedef int BOOL;
-typedef unsigned char BYTE;
-typedef unsigned int UINT;
-typedef std::intptr_t INT_PTR;
-typedef unsigned long long ULONGLONG;
-typedef const char* LPCSTR;
-typedef const char* LPCTSTR;
-typedef char* LPSTR;
-typedef char* LPTSTR;
+using BOOL = int;
+using BYTE = unsigned char;
+using UINT = unsigned int;
+using INT_PTR = std::intptr_t;
+using ULONGLONG = unsigned long long;
+using LPCSTR = const char*;
+using LPCTSTR = const char*;
+using LPSTR = char*;
+using LPTSTR = char*;
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -30,6 +30,6 @@ typedef char* LPTSTR;
 
 // An opaque position in a list or map walk; null ends the walk.
 struct __POSITION {};
-typedef __POSITION* POSITION;
+using POSITION = __POSITION*;
 
 #endif  // LINDQAR_PLATFORM_TYPES_H
