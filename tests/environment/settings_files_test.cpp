@@ -197,6 +197,33 @@ TEST_F(AppData, NoReleaseOrAFolderThatCannotBeMadeGivesEmpty) {
   EXPECT_TRUE(PathExists(local + "/Quorvane/9.3TRAQ"));
 }
 
+TEST_F(AppData, ABaseWrittenWithSlashesGetsEveryMissingLevel) {
+  // The middle levels of the base are missing too; the text is handed back as written.
+  const std::string slashed = Slashed(root_ / "s/new1/new2"), mixed = Slashed(root_ / "m") + "/new1\\new2";
+  MakeDir(root_ / "s");
+  MakeDir(root_ / "m");
+  struct Case {
+    const char* name;
+    AppDataEnv env;
+    std::string expected;
+    std::string made;  // system form
+  } cases[] = {
+      {"LOCALAPPDATA with slashes", {slashed, {}, {}, {}}, slashed + "\\Quorvane\\7.9.3KELV\\logs",
+       root_ / "s/new1/new2/Quorvane/7.9.3KELV/logs"},
+      {"APPDATA with slashes", {std::nullopt, slashed + "/r", {}, {}}, slashed + "/r\\Quorvane\\7.9.3KELV\\logs",
+       root_ / "s/new1/new2/r/Quorvane/7.9.3KELV/logs"},
+      {"both separators", {mixed, {}, {}, {}}, mixed + "\\Quorvane\\7.9.3KELV\\logs",
+       root_ / "m/new1/new2/Quorvane/7.9.3KELV/logs"},
+  };
+  ScopedEnv version("ZAV_VERSION", std::string("7.9.3KELV"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto scope = Set(c.env);
+    EXPECT_EQ(lindqar::qevGetAppDataPath("logs").str(), c.expected);
+    EXPECT_TRUE(PathExists(Slashed(c.made))) << c.made;
+  }
+}
+
 TEST_F(AppData, TheLocationCreatesNothing) {
   const std::string local = root_ / "local";
   MakeDir(local);

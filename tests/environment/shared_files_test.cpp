@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -12,7 +14,9 @@
 #include "environment/search_path_fixture.h"
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
+#include "support/process.h"
 #include "support/separators.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -318,6 +322,82 @@ TEST_F(SharedFiles, AFailedCopyThrowsWithTheCurrentDirectoryRestored) {
   EXPECT_EQ(Cwd(), before);
   EXPECT_EQ(path.str(), folder + "\\" + name);
   EXPECT_FALSE(PathExists(given_ + "/" + name));
+}
+
+// ---- entries that are no files, and a current directory that is hard to come back to ----
+
+TEST_F(SharedFiles, AnEntryThatIsNoRegularFileIsNeverCopied) {
+  const lindqar::test::SpecialFiles special(w2_ + "/omra");
+  ScopedCwd inCwd(cwd_);
+  for (const lindqar::test::SpecialFile& file : special.entries()) {
+    if (file.name.empty()) continue;  // only what lies in the shared folder is found there
+    SCOPED_TRACE(file.label);
+    const std::string found = Backslashed(w2_) + "\\omra\\" + file.name;
+    // In a child with a deadline and a size limit: a FIFO used to hold the fetch for ever,
+    // and /dev/zero to be copied until the disk was full.
+    const lindqar::test::ChildEnd end = lindqar::test::RunWithDeadline(
+        [&] {
+          CString path;
+          int result = -1;
+          try {
+            result = lindqar::qevFindCopyOmraFile(file.name.c_str(), 1, given_.c_str(), path);
+          } catch (CFileException* e) {
+            e->Delete();
+            return 10;
+          }
+          if (result != 0) return 11;
+          return path.str() == found ? 0 : 12;
+        },
+        std::chrono::seconds(20), 1 << 20);
+    ASSERT_TRUE(end.started);
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_FALSE(PathExists(given_ + "/" + file.name));
+  }
+}
+
+TEST_F(SharedFiles, ARemovedCurrentDirectoryComesBack) {
+  WriteFile(given_ + "/" + kName, kContent);
+  std::string inGiven;
+  {
+    ScopedCwd there(given_);
+    inGiven = Cwd() + "\\" + kName;
+  }
+  const std::string gone = root_ / "gone";
+  MakeDir(gone);
+  ScopedCwd inGone(gone);
+  const std::optional<std::string> before = lindqar::test::CurrentDirectoryIdentity();
+  if (!before || !lindqar::test::RemoveCurrentDirectory()) {
+    GTEST_SKIP() << "this system does not remove a current directory";
+  }
+  CString path;
+  EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, 0, given_.c_str(), path), 1);
+  EXPECT_EQ(path.str(), inGiven);
+  // Still in the removed directory: the next relative write is not the given directory's.
+  EXPECT_EQ(lindqar::test::CurrentDirectoryIdentity(), before);
+  std::ofstream("marker") << "x";
+  EXPECT_FALSE(PathExists(given_ + "/marker"));
+}
+
+// Exit codes of the child in the test of a current directory that cannot be saved.
+enum UnsavedResult { kStayed = 0, kNotFound = 1, kWrongPath = 2, kMoved = 3 };
+
+TEST_F(SharedFiles, ACurrentDirectoryThatCannotBeSavedIsNeverLeft) {
+  WriteFile(given_ + "/" + kName, "given");
+  WriteFile(w2_ + "/" + kName, kContent);
+  ScopedCwd inCwd(cwd_);
+  const std::optional<std::string> before = lindqar::test::CurrentDirectoryIdentity();
+  const std::string inWdir = Backslashed(w2_) + "\\" + kName;
+  // No file handle is left to save the directory with: the search runs where the process
+  // is, without the given directory's step, rather than risk leaving it there.
+  const auto result = lindqar::test::RunWithoutFreeFileHandles([&] {
+    CString path;
+    if (lindqar::qevFindCopyOmraFile(kName, 0, given_.c_str(), path) != 1) return kNotFound;
+    if (lindqar::test::CurrentDirectoryIdentity() != before) return kMoved;
+    return path.str() == inWdir ? kStayed : kWrongPath;
+  });
+  if (!result) GTEST_SKIP() << "no limit of open files for a child process on this system";
+  EXPECT_EQ(*result, kStayed);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The CRC-32 engine on texts and real files, its failures, and copies sharing one table.
+// The CRC-32 engine on texts and real files, its failures (entries that are no regular
+// files among them), and copies sharing one table.
 #include <lindqar/identity.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,8 @@
 
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
+#include "support/process.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -180,6 +184,42 @@ TEST(Crc32Engine, FailedOpenGivesTheSystemsCodeAndLeavesTheValue) {
   unsigned long value = 0;
   // ENOENT and ERROR_FILE_NOT_FOUND are both 2.
   EXPECT_EQ(crc.FileCrc32Win32((dir / "missing.cns").c_str(), value), 2ul);
+}
+
+// What the child of the special-file test found wrong, one bit each.
+enum SpecialFileFault { kChecksummed = 1, kDataErrorCode = 2, kValueChanged = 4, kListTookIt = 8 };
+
+TEST(Crc32Engine, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  const lindqar::test::SpecialFiles special(dir.path());
+  ASSERT_FALSE(special.entries().empty());
+  WriteFile(dir / "a.cns", "H\nabc");
+  for (const lindqar::test::SpecialFile& file : special.entries()) {
+    SCOPED_TRACE(file.label);
+    // A FIFO used to hold the open for ever, /dev/zero the read: a child with a deadline.
+    const lindqar::test::ChildEnd end = lindqar::test::RunWithDeadline(
+        [&] {
+          CCrc32Dynamic crc;
+          crc.Init();
+          int faults = 0;
+          unsigned long value = 0x0BADF00Dul;
+          // Refused as a file that cannot be opened: the system's code, not the data error.
+          const unsigned long result = crc.FileCrc32Win32(file.path.c_str(), value);
+          if (result == 0) faults |= kChecksummed;
+          if (result == lindqar::kCrcDataError) faults |= kDataErrorCode;
+          if (value != 0x0BADF00Dul) faults |= kValueChanged;
+          CStringList files;
+          files.AddTail((dir / "a.cns").c_str());
+          const unsigned long alone = lindqar::qevCheckSum(files);
+          files.AddHead(file.path.c_str());
+          if (lindqar::qevCheckSum(files) != alone) faults |= kListTookIt;
+          return faults;
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(end.started);
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitCode, 0);
+  }
 }
 
 TEST(Crc32Engine, WithoutTableEveryComputationGives23) {

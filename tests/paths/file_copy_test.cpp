@@ -1,18 +1,24 @@
-// File copy on real files: sizes, refusals that must lose nothing, and real read and
-// write failures in the middle of a copy.
+// File copy on real files: sizes, refusals that must lose nothing, the same file under
+// another name, entries that are no regular files, and real read and write failures in the
+// middle of a copy.
 #include <lindqar/paths.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
+#include "support/process.h"
 #include "support/separators.h"
+#include "support/special_files.h"
 #include "support/tree.h"
 
 namespace {
@@ -114,21 +120,65 @@ TEST_F(Copy, RefusalsLeaveEverythingAsItWas) {
   EXPECT_EQ(qevCopyFile("", "", 1), 0);
 }
 
-TEST_F(Copy, SourceAndDestinationTheSameFile) {
+TEST_F(Copy, TheSameFileUnderAnyAliasIsNeverTouched) {
   lindqar::test::MakeDir(Native("sub"));
   const std::string content = Bytes(30000, 7);
   WriteFile(Native("f"), content);
-  for (const char* other : {"f", ".\\f", "sub\\..\\f"}) {
-    SCOPED_TRACE(other);
-    EXPECT_EQ(Run("f", other, 0), 0);
-    EXPECT_EQ(ReadFile(Native("f")), content);
+  std::vector<std::string> aliases = {"f", ".\\f", "sub\\..\\f"};
+  std::error_code ec;
+  fs::create_hard_link(Native("f"), Native("hard"), ec);
+  if (!ec) aliases.push_back("hard");
+  fs::create_symlink(Native("f"), Native("soft"), ec);
+  if (!ec) aliases.push_back("soft");
+  if (lindqar::test::NamesIgnoreCase()) aliases.push_back("F");
+  // Nothing is copied, whatever the flag: a copy of a file onto itself would have to empty
+  // it first, and replacing the name with a new file would cut the aliases apart. The
+  // result is 0 ("nothing was copied") with the flag too, as with the flag clear: the
+  // caller learns that no second file was made.
+  for (const std::string& alias : aliases) {
+    for (const int overwrite : {0, 1}) {
+      SCOPED_TRACE(alias + ", flag " + std::to_string(overwrite));
+      EXPECT_EQ(Run("f", alias, overwrite), 0);
+      EXPECT_EQ(ReadFile(Native("f")), content);
+      if (alias == "hard") {
+        EXPECT_TRUE(fs::equivalent(Native("f"), Native("hard")));
+      }
+      if (alias == "soft") {
+        EXPECT_TRUE(fs::is_symlink(Native("soft")));
+      }
+      EXPECT_EQ(Run(alias, "f", overwrite), 0);
+      EXPECT_EQ(ReadFile(Native("f")), content);
+    }
   }
-  // With the flag the copy may go through (POSIX reads on from the open source) or be
-  // refused (Windows cannot remove an open file); either way the content survives.
-  for (const char* other : {"f", "sub\\..\\f"}) {
-    SCOPED_TRACE(other);
-    Run("f", other, 1);
-    EXPECT_EQ(ReadFile(Native("f")), content);
+  std::vector<std::string> names = {"f", "sub"};
+  if (std::find(aliases.begin(), aliases.end(), "hard") != aliases.end()) names.push_back("hard");
+  if (std::find(aliases.begin(), aliases.end(), "soft") != aliases.end()) names.push_back("soft");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), names);
+}
+
+TEST_F(Copy, OnlyRegularFilesAreRead) {
+  const lindqar::test::SpecialFiles special(dir_.path());
+  ASSERT_FALSE(special.entries().empty());
+  const std::string destination = Library("copy");
+  for (const lindqar::test::SpecialFile& file : special.entries()) {
+    SCOPED_TRACE(file.label);
+    // In a child with a deadline: a FIFO used to hold the open for ever, and /dev/zero to
+    // be copied until the disk was full (the size limit stops that early).
+    const lindqar::test::ChildEnd end = lindqar::test::RunWithDeadline(
+        [&] {
+          try {
+            return qevCopyFile(file.path.c_str(), destination.c_str(), 1);
+          } catch (CFileException* e) {
+            e->Delete();
+            return 10;
+          }
+        },
+        std::chrono::seconds(20), 1 << 20);
+    ASSERT_TRUE(end.started);
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_FALSE(PathExists(Native("copy")));
   }
 }
 
@@ -171,6 +221,73 @@ TEST_F(Copy, AWriteFailureRemovesThePartialCopyAndReachesTheCaller) {
   EXPECT_EQ(*result, kThrownAndRemoved);
   EXPECT_FALSE(PathExists(nativeDestination));
   EXPECT_EQ(ReadFile(Native("big")), content);
+}
+
+TEST_F(Copy, AFailedCopyKeepsTheOldDestinationWhole) {
+  const std::string content = Bytes(3 << 20, 5);
+  const std::string old = Bytes(100000, 6);
+  WriteFile(Native("big"), content);
+  WriteFile(Native("copy"), old);
+  const std::string source = Library("big");
+  const std::string destination = Library("copy");
+  // A full disk half-way through, under the overwrite flag: the old file must survive.
+  const auto result = lindqar::test::RunWithFileSizeLimit(1 << 20, [&] {
+    try {
+      qevCopyFile(source.c_str(), destination.c_str(), 1);
+      return kNoThrow;
+    } catch (CFileException* e) {
+      const bool diskFull = e->m_cause == CFileException::diskFull && e->m_strFileName == destination.c_str();
+      e->Delete();
+      return diskFull ? kThrownAndRemoved : kWrongCause;
+    }
+  });
+  if (!result) GTEST_SKIP() << "no file-size limit for a child process on this system";
+  EXPECT_EQ(*result, kThrownAndRemoved);
+  EXPECT_EQ(ReadFile(Native("copy")), old);
+  EXPECT_EQ(ReadFile(Native("big")), content);
+  // Nothing else is left: no temporary file, no partial copy.
+  EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), (std::vector<std::string>{"big", "copy"}));
+
+  // A source whose reads fail, under the flag: the old file stays too.
+  const auto unreadable = lindqar::test::UnreadableFile();
+  if (!unreadable) return;
+  bool thrown = false;
+  try {
+    qevCopyFile(unreadable->c_str(), destination.c_str(), 1);
+  } catch (CFileException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(ReadFile(Native("copy")), old);
+  EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), (std::vector<std::string>{"big", "copy"}));
+}
+
+TEST_F(Copy, AReadOnlyCreationMask) {
+  const lindqar::test::ScopedCreationMask mask(0222);
+  if (!mask.applies()) GTEST_SKIP() << "no file-creation mask on this system";
+  const std::string content = Bytes(3 << 20, 8);
+  WriteFile(Native("big"), content);
+  // The copy comes out read-only, as every new file does under this mask.
+  EXPECT_EQ(Run("big", "copy", 0), 1);
+  EXPECT_EQ(ReadFile(Native("copy")), content);
+  lindqar::test::SetReadOnly(Native("copy"), false);
+  fs::remove(Native("copy"));
+  // A failed copy still takes away what it wrote, though that came out read-only.
+  const std::string source = Library("big");
+  const std::string destination = Library("copy");
+  const auto result = lindqar::test::RunWithFileSizeLimit(1 << 20, [&] {
+    try {
+      qevCopyFile(source.c_str(), destination.c_str(), 0);
+      return kNoThrow;
+    } catch (CFileException* e) {
+      e->Delete();
+      return kThrownAndRemoved;
+    }
+  });
+  if (!result) GTEST_SKIP() << "no file-size limit for a child process on this system";
+  EXPECT_EQ(*result, kThrownAndRemoved);
+  EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), std::vector<std::string>{"big"});
 }
 
 TEST_F(Copy, AReadFailureRemovesThePartialCopyAndReachesTheCaller) {

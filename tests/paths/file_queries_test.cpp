@@ -156,6 +156,20 @@ TEST(ReadOnlyFileSystem, ATakenProbeNameIsNeverTouched) {
   }
 }
 
+TEST(ReadOnlyFileSystem, AReadOnlyCreationMaskLeavesNoProbeAndAnswersRight) {
+  const lindqar::test::ScopedCreationMask mask(0222);
+  if (!mask.applies()) GTEST_SKIP() << "no file-creation mask on this system";
+  // Every probe comes out read-only; the library deletes its own probe all the same.
+  TempDir dir;
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(dir.path().c_str()), 0);
+  EXPECT_TRUE(EntryNames(dir.path()).empty());
+  // With the fixed name taken, the probe under a unique name is cleaned up too.
+  WriteFile(SystemPath(dir, "qoxxtest.999"), "somebody's data");
+  EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(dir.path().c_str()), 0);
+  EXPECT_EQ(EntryNames(dir.path()), std::vector<std::string>{"qoxxtest.999"});
+  EXPECT_EQ(ReadFile(SystemPath(dir, "qoxxtest.999")), "somebody's data");
+}
+
 TEST(ReadOnlyFileSystem, MissingOrUnwritableDirectoriesAreReadOnly) {
   TempDir dir;
   EXPECT_EQ(lindqar::qevIsReadOnlyFileSystem(Backslashed(dir / "missing").c_str()), 1);

@@ -6,6 +6,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@ namespace lindqar::test {
 // them gets nullopt.
 
 std::optional<int> RunWithFileSizeLimit(std::uint64_t, const std::function<int()>&) { return std::nullopt; }
+
+std::optional<int> RunWithoutFreeFileHandles(const std::function<int()>&) { return std::nullopt; }
 
 std::optional<std::string> UnreadableFile() {
   const std::string candidate = "Z:\\proc\\self\\mem";
@@ -57,6 +60,28 @@ std::optional<int> RunWithFileSizeLimit(std::uint64_t limitBytes, const std::fun
     limit.rlim_cur = static_cast<rlim_t>(limitBytes);
     limit.rlim_max = static_cast<rlim_t>(limitBytes);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+    ::_exit(body());
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<int> RunWithoutFreeFileHandles(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return std::nullopt;
+  if (child == 0) {
+    // The lowest free descriptor is the one the next open would take: a limit of that
+    // number refuses it (EMFILE) and every one after it.
+    const int lowestFree = ::fcntl(0, F_DUPFD, 0);
+    if (lowestFree < 0) ::_exit(125);
+    ::close(lowestFree);
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(125);
+    limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(125);
     ::_exit(body());
   }
   int status = 0;

@@ -18,6 +18,12 @@ namespace lindqar::test {
 // Windows, which has neither fork nor a file-size limit.
 std::optional<int> RunWithFileSizeLimit(std::uint64_t limitBytes, const std::function<int()>& body);
 
+// Runs `body` in a child process that cannot open one more file: its limit of open files
+// is the number it holds already, so every open fails as when a process has used them all
+// up (EMFILE). The exit code is body's, or -1 when the child died otherwise. POSIX only:
+// nullopt on Windows, which has no such limit.
+std::optional<int> RunWithoutFreeFileHandles(const std::function<int()>& body);
+
 // A file that opens for reading but whose first read fails. Linux: "/proc/self/mem", whose
 // offset 0 is an unmapped address; under Wine the same file as "Z:\proc\self\mem".
 // nullopt on systems without such a file.

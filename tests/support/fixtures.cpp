@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -128,6 +129,21 @@ ScopedCwd::~ScopedCwd() {
   fs::current_path(previous_, ec);
 }
 
+ScopedCreationMask::ScopedCreationMask(unsigned mask) {
+#ifndef _WIN32
+  previous_ = static_cast<unsigned>(::umask(static_cast<mode_t>(mask)));
+  applies_ = true;
+#else
+  (void)mask;
+#endif
+}
+
+ScopedCreationMask::~ScopedCreationMask() {
+#ifndef _WIN32
+  ::umask(static_cast<mode_t>(previous_));
+#endif
+}
+
 bool IsWindows() {
 #ifdef _WIN32
   return true;
@@ -162,6 +178,25 @@ std::string ExistingRoot() { return IsWindows() ? "C:\\" : "/"; }
 bool NamesIgnoreCase() { return IsWindows(); }
 
 bool DriveLettersAreRoots() { return IsWindows(); }
+
+std::optional<std::string> CurrentDirectoryIdentity() {
+#ifdef _WIN32
+  return std::nullopt;
+#else
+  struct stat st;
+  if (::stat(".", &st) != 0) return std::nullopt;
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+#endif
+}
+
+bool RemoveCurrentDirectory() {
+#ifdef _WIN32
+  return false;
+#else
+  const std::string current = fs::current_path().string();
+  return ::rmdir(current.c_str()) == 0;
+#endif
+}
 
 int MissingFolderCause() { return IsWindows() ? CFileException::badPath : CFileException::fileNotFound; }
 

@@ -62,6 +62,22 @@ class ScopedCwd {
   std::string previous_;
 };
 
+// Sets the process's file-creation mask (POSIX umask) for the life of the object, so that
+// new files come out with those permission bits cleared (0222: read-only). `applies` is
+// false on Windows, where no such mask reaches the system's file creation.
+class ScopedCreationMask {
+ public:
+  explicit ScopedCreationMask(unsigned mask);
+  ~ScopedCreationMask();
+  ScopedCreationMask(const ScopedCreationMask&) = delete;
+  ScopedCreationMask& operator=(const ScopedCreationMask&) = delete;
+  bool applies() const { return applies_; }
+
+ private:
+  bool applies_ = false;
+  unsigned previous_ = 0;
+};
+
 // ---- what differs by system ------------------------------------------------------------
 
 // True on Windows builds (run under Wine in CI).
@@ -97,6 +113,13 @@ bool NamesIgnoreCase();
 // True where "C:\\" names the root of drive C: Windows. On POSIX a drive designator is an
 // ordinary name, so "C:\\" is a directory "C:" under the current one.
 bool DriveLettersAreRoots();
+// Which directory is current, as a text that stays the same while the process stays there,
+// even after the directory is removed (device and inode on POSIX); nullopt where the system
+// gives no such identity (Windows).
+std::optional<std::string> CurrentDirectoryIdentity();
+// Removes the current directory while the process stays in it: true where the system
+// allows that (POSIX); Windows refuses to remove a directory that is current.
+bool RemoveCurrentDirectory();
 // The CFileException cause of a path whose folder is missing: badPath on Windows
 // (ERROR_PATH_NOT_FOUND), fileNotFound on POSIX (ENOENT says no more than that).
 int MissingFolderCause();

@@ -1,7 +1,13 @@
-// Child processes for the end-to-end tests: posix_spawn (POSIX) or CreateProcessA
-// (Windows) with stdin, stdout and stderr redirected to files of a temporary directory, so
-// that nothing can block on a full pipe.
+// Child processes for the tests: posix_spawn and fork (POSIX) or CreateProcessA and a
+// thread (Windows), with stdin, stdout and stderr redirected to files of a temporary
+// directory (so that nothing can block on a full pipe), or stdout to a broken output.
 #include "support/process.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "support/fixtures.h"
 
@@ -11,14 +17,23 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 extern char** environ;
 #endif
 
 namespace lindqar::test {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The exit code a killed child reports on every system: 128 + SIGKILL, as a POSIX shell
+// shows it.
+constexpr int kKilledExitCode = 128 + 9;
 
 #ifdef _WIN32
 
@@ -53,46 +68,6 @@ HANDLE OpenInherited(const std::string& path, bool write) {
                        nullptr);
 }
 
-// The child's exit code; nullopt when it cannot be started. `broken` replaces the file
-// `out` by a broken output.
-std::optional<int> Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-                         const std::string& out, const std::string& err, std::optional<BrokenOutput> broken) {
-  std::string commandLine = QuoteArgument(program);
-  for (const std::string& arg : args) commandLine += " " + QuoteArgument(arg);
-
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = OpenInherited(in, false);
-  if (broken) {
-    // A pipe whose reading end is closed before the child writes: every write fails.
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE reading = INVALID_HANDLE_VALUE;
-    if (!::CreatePipe(&reading, &startup.hStdOutput, &inherit, 0)) startup.hStdOutput = INVALID_HANDLE_VALUE;
-    if (reading != INVALID_HANDLE_VALUE) ::CloseHandle(reading);
-  } else {
-    startup.hStdOutput = OpenInherited(out, true);
-  }
-  startup.hStdError = OpenInherited(err, true);
-  PROCESS_INFORMATION child = {};
-  const bool started =
-      startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
-      startup.hStdError != INVALID_HANDLE_VALUE &&
-      ::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
-  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
-    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-  }
-  if (!started) return std::nullopt;
-
-  ::WaitForSingleObject(child.hProcess, INFINITE);
-  DWORD code = 0;
-  const bool exited = ::GetExitCodeProcess(child.hProcess, &code) != 0;
-  ::CloseHandle(child.hThread);
-  ::CloseHandle(child.hProcess);
-  if (!exited) return std::nullopt;
-  return static_cast<int>(code);
-}
-
 // Text the child wrote in the C run-time's text mode, with its CR LF line ends made LF.
 std::string TextOf(const std::string& written) {
   std::string text;
@@ -106,15 +81,96 @@ std::string TextOf(const std::string& written) {
 
 #else
 
-// The child's exit status (128 + the signal when a signal ended it); nullopt when it
-// cannot be started. `broken` replaces the file `out` by a broken output.
-std::optional<int> Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& in,
-                         const std::string& out, const std::string& err, std::optional<BrokenOutput> broken) {
+std::string TextOf(const std::string& written) { return written; }
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+#endif
+
+}  // namespace
+
+// ---- a started program --------------------------------------------------------------
+
+struct RunningProgram::State {
+  TempDir streams;
+  std::string out = streams / "stdout";
+  std::string err = streams / "stderr";
+  bool started = false;
+  bool ended = false;
+  bool killed = false;
+  int exitCode = -1;
+  long pid = 0;
+#ifdef _WIN32
+  HANDLE process = nullptr;
+#endif
+
+  // Collects the end when the child has ended; with `block`, waits for it.
+  void Reap(bool block) {
+    if (!started || ended) return;
+#ifdef _WIN32
+    if (::WaitForSingleObject(process, block ? INFINITE : 0) != WAIT_OBJECT_0) return;
+    DWORD code = 0;
+    exitCode = ::GetExitCodeProcess(process, &code) ? static_cast<int>(code) : -1;
+    if (killed) exitCode = kKilledExitCode;
+    ::CloseHandle(process);
+    process = nullptr;
+    ended = true;
+#else
+    int status = 0;
+    pid_t got;
+    do {
+      got = ::waitpid(static_cast<pid_t>(pid), &status, block ? 0 : WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return;
+    exitCode = got == static_cast<pid_t>(pid) ? ExitCodeOf(status) : -1;
+    ended = true;
+#endif
+  }
+};
+
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& args,
+                               const std::string& input, std::optional<BrokenOutput> broken)
+    : state_(new State) {
+  const std::string in = state_->streams / "stdin";
+  WriteFile(in, input);
+#ifdef _WIN32
+  std::string commandLine = QuoteArgument(program);
+  for (const std::string& arg : args) commandLine += " " + QuoteArgument(arg);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = OpenInherited(in, false);
+  if (broken) {
+    // A pipe whose reading end is closed before the child writes: every write fails.
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE reading = INVALID_HANDLE_VALUE;
+    if (!::CreatePipe(&reading, &startup.hStdOutput, &inherit, 0)) startup.hStdOutput = INVALID_HANDLE_VALUE;
+    if (reading != INVALID_HANDLE_VALUE) ::CloseHandle(reading);
+  } else {
+    startup.hStdOutput = OpenInherited(state_->out, true);
+  }
+  startup.hStdError = OpenInherited(state_->err, true);
+  PROCESS_INFORMATION child = {};
+  state_->started =
+      startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
+      startup.hStdError != INVALID_HANDLE_VALUE &&
+      ::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child);
+  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+    if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+  }
+  if (!state_->started) return;
+  ::CloseHandle(child.hThread);
+  state_->process = child.hProcess;
+  state_->pid = static_cast<long>(child.dwProcessId);
+#else
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -124,33 +180,77 @@ std::optional<int> Spawn(const std::string& program, const std::vector<std::stri
   } else if (broken == BrokenOutput::kClosedPipe) {
     // The reading end is closed before the child starts, and an ignored SIGPIPE stays
     // ignored across exec: each write fails with EPIPE instead of killing the child.
-    if (::pipe(pipeEnds) != 0) return std::nullopt;
-    ::close(pipeEnds[0]);
-    ::signal(SIGPIPE, SIG_IGN);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    if (::pipe(pipeEnds) == 0) {
+      ::close(pipeEnds[0]);
+      ::signal(SIGPIPE, SIG_IGN);
+      posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+      posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    }
   } else {
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, state_->out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, state_->err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const bool piped = broken != BrokenOutput::kClosedPipe || pipeEnds[1] >= 0;
+  state_->started = piped && ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
-  if (spawned != 0) return std::nullopt;
-
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return std::nullopt;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  state_->pid = state_->started ? static_cast<long>(pid) : 0;
+#endif
 }
 
-std::string TextOf(const std::string& written) { return written; }
+RunningProgram::~RunningProgram() {
+  Kill();
+  state_->Reap(true);
+}
 
+bool RunningProgram::started() const { return state_->started; }
+
+long RunningProgram::pid() const { return state_->pid; }
+
+bool RunningProgram::running() {
+  state_->Reap(false);
+  return state_->started && !state_->ended;
+}
+
+void RunningProgram::Kill() {
+  if (!running()) return;
+  state_->killed = true;
+#ifdef _WIN32
+  ::TerminateProcess(state_->process, kKilledExitCode);
+#else
+  ::kill(static_cast<pid_t>(state_->pid), SIGKILL);
 #endif
+}
 
-}  // namespace
+ProcessResult RunningProgram::Wait(std::chrono::milliseconds deadline) {
+  ProcessResult result;
+  const bool ended = WaitUntil([this] { return !running(); }, deadline);
+  if (!ended) {
+    Kill();
+    result.timedOut = true;
+  }
+  state_->Reap(true);
+  result.exitCode = state_->exitCode;
+  result.out = TextOf(ReadFile(state_->out).value_or(std::string()));
+  result.err = TextOf(ReadFile(state_->err).value_or(std::string()));
+  return result;
+}
+
+std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& input, std::chrono::milliseconds deadline) {
+  RunningProgram child(program, args, input);
+  if (!child.started()) return std::nullopt;
+  return child.Wait(deadline);
+}
+
+std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program,
+                                                        const std::vector<std::string>& args, BrokenOutput output,
+                                                        const std::string& input) {
+  RunningProgram child(program, args, input, output);
+  if (!child.started()) return std::nullopt;
+  return child.Wait();
+}
 
 std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs() {
   std::vector<std::pair<BrokenOutput, std::string>> outputs = {{BrokenOutput::kClosedPipe, "a closed pipe"}};
@@ -158,36 +258,86 @@ std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs() {
   return outputs;
 }
 
-namespace {
+// ---- a piece of the test in a child ----------------------------------------------------
 
-std::optional<ProcessResult> Run(const std::string& program, const std::vector<std::string>& args,
-                                 const std::string& input, std::optional<BrokenOutput> broken) {
-  TempDir streams;
-  const std::string in = streams / "stdin";
-  const std::string out = streams / "stdout";
-  const std::string err = streams / "stderr";
-  WriteFile(in, input);
-
-  const std::optional<int> exitCode = Spawn(program, args, in, out, err, broken);
-  if (!exitCode) return std::nullopt;
-  ProcessResult result;
-  result.exitCode = *exitCode;
-  result.out = TextOf(ReadFile(out).value_or(std::string()));
-  result.err = TextOf(ReadFile(err).value_or(std::string()));
-  return result;
+ChildEnd RunWithDeadline(const std::function<int()>& body, std::chrono::milliseconds deadline,
+                         std::optional<unsigned long long> fileSizeLimit) {
+  ChildEnd end;
+#ifdef _WIN32
+  (void)fileSizeLimit;
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    int result = -1;
+  };
+  const auto shared = std::make_shared<Shared>();
+  std::thread([shared, body] {
+    const int result = body();
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->done = true;
+    shared->result = result;
+    shared->changed.notify_all();
+  }).detach();
+  end.started = true;
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  if (!shared->changed.wait_for(lock, deadline, [&] { return shared->done; })) {
+    std::fprintf(stderr,
+                 "a call under test still runs after %lld ms: stopping the test program\n",
+                 static_cast<long long>(deadline.count()));
+    std::fflush(nullptr);
+    std::_Exit(3);
+  }
+  end.exitCode = shared->result;
+  return end;
+#else
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return end;
+  if (child == 0) {
+    if (fileSizeLimit) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit;
+      limit.rlim_cur = static_cast<rlim_t>(*fileSizeLimit);
+      limit.rlim_max = static_cast<rlim_t>(*fileSizeLimit);
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+    }
+    int result = 126;
+    try {
+      result = body();
+    } catch (...) {
+    }
+    std::fflush(nullptr);
+    ::_exit(result);
+  }
+  end.started = true;
+  const auto stop = Clock::now() + deadline;
+  int status = 0;
+  for (;;) {
+    const pid_t got = ::waitpid(child, &status, WNOHANG);
+    if (got == child) break;
+    if (got < 0 && errno != EINTR) return end;
+    if (Clock::now() >= stop) {
+      ::kill(child, SIGKILL);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      end.timedOut = true;
+      return end;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  end.exitCode = ExitCodeOf(status);
+  return end;
+#endif
 }
 
-}  // namespace
-
-std::optional<ProcessResult> RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                        const std::string& input) {
-  return Run(program, args, input, std::nullopt);
-}
-
-std::optional<ProcessResult> RunProgramWithBrokenOutput(const std::string& program,
-                                                        const std::vector<std::string>& args, BrokenOutput output,
-                                                        const std::string& input) {
-  return Run(program, args, input, output);
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto stop = Clock::now() + deadline;
+  while (!condition()) {
+    if (Clock::now() >= stop) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 }  // namespace lindqar::test

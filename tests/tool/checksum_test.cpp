@@ -3,11 +3,13 @@
 #include "tool/tool_runner.h"
 
 #include "support/fault_injection.h"
+#include "support/special_files.h"
 
 #include <lindqar/identity.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -216,6 +218,26 @@ TEST_F(ToolChecksum, ProgressBarOnRequest) {
     EXPECT_NE(frames[i].find("of 3.0 MiB"), std::string::npos);
     EXPECT_LE(frames[i].size(), 80u);
     EXPECT_LE(frames[i].size(), wipe.size());
+  }
+}
+
+TEST_F(ToolChecksum, AnEntryThatIsNoRegularFileIsReportedAtOnce) {
+  TempDir dir;
+  const SpecialFiles special(dir.path());
+  const std::string good = dir / "good.cns";
+  WriteFile(good, "H\nabc");
+  for (const SpecialFile& file : special.entries()) {
+    SCOPED_TRACE(file.label);
+    // A FIFO without a writer used to hold the tool for ever, /dev/zero to be read for ever.
+    const ProcessResult result = Run({"checksum", file.path, good}, "", std::chrono::seconds(20));
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(Lines(result.out), std::vector<std::string>{SumLine(good)});
+    const std::vector<std::string> errors = Lines(result.err);
+    ASSERT_EQ(errors.size(), 1u) << result.err;
+    const std::string prefix = "lindqar: " + file.path + ": ";
+    EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
+    EXPECT_GT(errors[0].size(), prefix.size()) << "no reason given";
   }
 }
 

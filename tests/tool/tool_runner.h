@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -29,13 +30,15 @@ class ToolTest : public ::testing::Test {
 #endif
   }
 
-  static ProcessResult Run(const std::vector<std::string>& args, const std::string& input = std::string()) {
+  // A tool still running after `deadline` is killed, and the result says timedOut.
+  static ProcessResult Run(const std::vector<std::string>& args, const std::string& input = std::string(),
+                           std::chrono::milliseconds deadline = std::chrono::hours(1)) {
 #ifdef LINDQAR_TOOL_PATH
-    std::optional<ProcessResult> result = RunProgram(LINDQAR_TOOL_PATH, args, input);
+    std::optional<ProcessResult> result = RunProgram(LINDQAR_TOOL_PATH, args, input, deadline);
     EXPECT_TRUE(result.has_value()) << "the tool could not be started";
     return result.value_or(ProcessResult());
 #else
-    (void)args, (void)input;
+    (void)args, (void)input, (void)deadline;
     return ProcessResult();
 #endif
   }
