@@ -81,6 +81,32 @@ Result<MadeDirectory> makeDirectory(const std::string& path);
 
 // Removes a file. A read-only file and a directory are refused, as Windows refuses them.
 Status removeFile(const std::string& path);
+// Removes a file that this process created itself (a probe, a temporary copy), whatever
+// its permission bits: under a umask of 0222 such a file comes out read-only, and the
+// read-only rule of removeFile would leave it behind. A directory is still refused.
+Status removeCreatedFile(const std::string& path);
+
+// How publishFile ended when it did not fail: the file took the new name, or (without
+// `replace`) the name was taken already and nothing moved.
+enum class Publication { Published, NameTaken };
+// Gives the closed file at `from` the name `to`, in one step that other processes see
+// whole: before it, `to` is what it was; after it, `to` is the complete file. With
+// `replace` an existing `to` is replaced (POSIX rename, Windows MoveFileExA with
+// MOVEFILE_REPLACE_EXISTING); without it an existing `to` is never touched (POSIX
+// renameat2 with RENAME_NOREPLACE, else link; Windows MoveFileExA without flags). A POSIX
+// file system that has neither takes the name by an exclusive create and then the rename
+// over that empty file of our own. `from` and `to` are in one directory.
+Result<Publication> publishFile(const std::string& from, const std::string& to, bool replace);
+
+// Which file an entry is, whatever name or link leads to it: device and inode on POSIX,
+// volume serial number and file index on Windows. Two names are one file exactly when
+// their identities are equal.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
+  bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
 
 // Sets the process's error mode (1 suppresses system error dialogs, 0 is the default) and
 // returns the previous one. POSIX has no such dialogs: accepted and ignored.
@@ -90,6 +116,23 @@ int setErrorMode(int mode);
 Result<std::string> currentDirectory();
 // Makes `path` the current directory; an empty path fails.
 Status setCurrentDirectory(const std::string& path);
+
+// The current directory, kept so that the process can come back to it after a change:
+// POSIX keeps a handle of the directory itself (open(".") and fchdir), so a directory
+// removed, renamed or unreadable meanwhile is found again; Windows keeps its path, which
+// cannot change while the directory is current (Windows refuses to remove or rename it).
+struct SavedDirectory {
+  std::intptr_t handle = -1;  // POSIX: the open descriptor; -1 on Windows
+  std::string path;           // Windows: the path; empty on POSIX
+};
+// Fails when the directory cannot be kept (POSIX: no descriptor left, or not even a
+// handle for search alone): a caller should then not leave it at all.
+Result<SavedDirectory> saveCurrentDirectory();
+// Makes the saved directory current again.
+Status returnToDirectory(const SavedDirectory& saved);
+// Lets go of what saveCurrentDirectory kept; after it `saved` is empty. Released even
+// when the call reports a failure.
+Status releaseDirectory(SavedDirectory& saved);
 
 // ---------------------------------------------------------------------------------------
 // Open files
@@ -106,8 +149,17 @@ enum class Creation {
   CreateNew,     // create; fail when an entry of that name exists
 };
 
-// Opens a file; a directory is refused, as Windows refuses it.
+// Opens a regular file. A directory is refused, as Windows refuses it, and so is every
+// entry that is no regular file (a FIFO, a socket, a device, a pipe): opening or reading
+// one may wait for ever or never end. The POSIX backend opens without blocking
+// (O_NONBLOCK | O_NOCTTY), checks the type with fstat and only then clears O_NONBLOCK;
+// Windows asks GetFileType. Such an entry fails with ENOTSUP (POSIX) or
+// ERROR_NOT_SUPPORTED (Windows), whose cause is FileCause::AccessDenied.
 Result<FileHandle> openFile(const std::string& path, Access access, Creation creation);
+// Which file is open under `file` (see FileIdentity).
+Result<FileIdentity> fileIdentity(FileHandle file);
+// Which file the entry at `path` is, a link followed; fails when there is no such entry.
+Result<FileIdentity> entryIdentity(const std::string& path);
 // Reads up to `size` bytes: the count read, 0 at end of file.
 Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size);
 // Writes all `size` bytes or fails.

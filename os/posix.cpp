@@ -12,12 +12,17 @@
 //   - a read-only file is not removed, as on Windows;
 //   - the computer name is the host name up to its first dot, and fails past 15 characters;
 //   - the error mode is accepted and ignored (there are no system dialogs);
+//   - only regular files are opened: a FIFO, socket or device is refused (ENOTSUP), after
+//     an open that cannot block on it;
+//   - the current directory is kept as a descriptor, so that it is found again however
+//     it was renamed or removed meanwhile;
 //   - a failure is reported as Error{errno} (os/result.h).
 #include "os/os.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -29,8 +34,23 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "os/fault_injection.h"
+
 namespace lindqar::os {
 namespace {
+
+#ifdef LINDQAR_FAULT_INJECTION
+// The errno of each fault that a test injects (os/fault_injection.h).
+long faultCode(faults::Fault fault) {
+  switch (fault) {
+    case faults::Fault::DiskFull: return ENOSPC;
+    case faults::Fault::IoError: return EIO;
+    case faults::Fault::PermissionDenied: return EACCES;
+    case faults::Fault::Interrupted: return EINTR;
+  }
+  return EIO;
+}
+#endif
 
 std::uint32_t attributesOf(const struct stat& st, const std::string& baseName) {
   std::uint32_t attributes = 0;
@@ -99,6 +119,7 @@ std::string nativePath(const std::string& path) {
 }
 
 Result<std::uint32_t> fileAttributes(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileAttributes);
   const std::string native = nativePath(path);
   const Result<struct stat> st = statOf(native);
   if (!st) return Error{st.error()};
@@ -106,6 +127,7 @@ Result<std::uint32_t> fileAttributes(const std::string& path) {
 }
 
 Result<FileStatus> fileStatus(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileStatus);
   const std::string native = nativePath(path);
   const Result<struct stat> st = statOf(native);
   if (!st) return Error{st.error()};
@@ -116,6 +138,7 @@ Result<FileStatus> fileStatus(const std::string& path) {
 }
 
 Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
+  LINDQAR_OS_FAULT_POINT(Operation::FindFiles);
   std::vector<DirEntry> entries;
   const std::string native = nativePath(pattern);
   const std::size_t slash = native.rfind('/');
@@ -147,6 +170,7 @@ Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
 }
 
 Result<MadeDirectory> makeDirectory(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::MakeDirectory);
   const std::string native = nativePath(path);
   if (::mkdir(native.c_str(), 0777) == 0) return MadeDirectory::Created;
   if (errno == EEXIST) return MadeDirectory::AlreadyThere;
@@ -154,6 +178,7 @@ Result<MadeDirectory> makeDirectory(const std::string& path) {
 }
 
 Status removeFile(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::RemoveFile);
   const std::string native = nativePath(path);
   struct stat st;
   if (::lstat(native.c_str(), &st) != 0) return lastError();
@@ -161,6 +186,69 @@ Status removeFile(const std::string& path) {
   if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0)) return Error{EACCES};
   if (::unlink(native.c_str()) != 0) return lastError();
   return Status();
+}
+
+Status removeCreatedFile(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::RemoveCreatedFile);
+  const std::string native = nativePath(path);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) return lastError();
+  if (S_ISDIR(st.st_mode)) return Error{EISDIR};
+  // Permission bits of the file itself do not matter to unlink, only the directory's.
+  if (::unlink(native.c_str()) != 0) return lastError();
+  return Status();
+}
+
+namespace {
+
+// The errors with which a file system says it has no hard links (vfat, some network and
+// FUSE file systems), so that link cannot publish there.
+bool NoHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS; }
+
+// Publication without replace where neither renameat2's RENAME_NOREPLACE nor link works:
+// the name is taken by an exclusive create (which fails when it exists), and the rename
+// then replaces that empty file of our own. Only the moment between the two shows an
+// empty file under the name.
+Result<Publication> PublishByCreate(const std::string& from, const std::string& to) {
+  const int fd = ::open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return Publication::NameTaken;
+    return lastError();
+  }
+  ::close(fd);
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    return Error{error};
+  }
+  return Publication::Published;
+}
+
+}  // namespace
+
+Result<Publication> publishFile(const std::string& from, const std::string& to, bool replace) {
+  LINDQAR_OS_FAULT_POINT(Operation::PublishFile);
+  const std::string source = nativePath(from);
+  const std::string target = nativePath(to);
+  if (replace) {
+    if (::rename(source.c_str(), target.c_str()) != 0) return lastError();
+    return Publication::Published;
+  }
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return Publication::Published;
+  }
+  if (errno == EEXIST) return Publication::NameTaken;
+  // EINVAL: this file system does not know the flag; ENOSYS: nor does the kernel.
+  if (errno != EINVAL && errno != ENOSYS) return lastError();
+#endif
+  if (::link(source.c_str(), target.c_str()) == 0) {
+    ::unlink(source.c_str());
+    return Publication::Published;
+  }
+  if (errno == EEXIST) return Publication::NameTaken;
+  if (!NoHardLinks(errno)) return lastError();
+  return PublishByCreate(source, target);
 }
 
 int setErrorMode(int mode) {
@@ -171,6 +259,7 @@ int setErrorMode(int mode) {
 }
 
 Result<std::string> currentDirectory() {
+  LINDQAR_OS_FAULT_POINT(Operation::CurrentDirectory);
   std::string buffer(256, '\0');
   for (;;) {
     if (::getcwd(&buffer[0], buffer.size()) != nullptr) {
@@ -183,14 +272,53 @@ Result<std::string> currentDirectory() {
 }
 
 Status setCurrentDirectory(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::SetCurrentDirectory);
   const std::string native = nativePath(path);
   if (native.empty()) return Error{ENOENT};
   if (::chdir(native.c_str()) != 0) return lastError();
   return Status();
 }
 
+Result<SavedDirectory> saveCurrentDirectory() {
+  LINDQAR_OS_FAULT_POINT(Operation::SaveCurrentDirectory);
+  int fd;
+  do {
+    fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+#ifdef O_PATH
+  // A directory we may enter but not read: a handle for search alone serves fchdir too.
+  if (fd < 0 && errno == EACCES) fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+  if (fd < 0) return lastError();
+  LINDQAR_OS_HANDLE_OPENED();
+  SavedDirectory saved;
+  saved.handle = fd;
+  return saved;
+}
+
+Status returnToDirectory(const SavedDirectory& saved) {
+  LINDQAR_OS_FAULT_POINT(Operation::ReturnToDirectory);
+  if (saved.handle < 0) return Error{EBADF};
+  if (::fchdir(static_cast<int>(saved.handle)) != 0) return lastError();
+  return Status();
+}
+
+Status releaseDirectory(SavedDirectory& saved) {
+  if (saved.handle < 0) return Status();
+  const int closed = ::close(static_cast<int>(saved.handle));
+  const int error = closed != 0 && errno != EINTR ? errno : 0;
+  saved.handle = -1;
+  LINDQAR_OS_HANDLE_CLOSED();
+  LINDQAR_OS_FAULT_POINT(Operation::ReleaseDirectory);  // the descriptor is gone either way
+  if (error != 0) return Error{error};
+  return Status();
+}
+
 Result<FileHandle> openFile(const std::string& path, Access access, Creation creation) {
-  int flags = O_CLOEXEC;
+  LINDQAR_OS_FAULT_POINT(Operation::OpenFile);
+  // O_NONBLOCK: an open of a FIFO without a writer would wait for one. O_NOCTTY: a
+  // terminal opened here never becomes the process's controlling terminal.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
     case Access::Write: flags |= O_WRONLY; break;
@@ -209,16 +337,31 @@ Result<FileHandle> openFile(const std::string& path, Access access, Creation cre
     fd = ::open(native.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return lastError();
-  // Windows cannot open a directory as a file; neither can we.
+  // Windows cannot open a directory as a file; neither can we. Nor anything that is no
+  // regular file: its reads may wait for ever (a FIFO) or never end (/dev/zero).
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return Error{EISDIR};
+  int refusal = 0;
+  if (::fstat(fd, &st) != 0) {
+    refusal = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    refusal = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    refusal = ENOTSUP;
+  } else {
+    // A regular file: reads and writes block again, as callers expect.
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) refusal = errno;
   }
+  if (refusal != 0) {
+    ::close(fd);
+    return Error{refusal};
+  }
+  LINDQAR_OS_HANDLE_OPENED();
   return static_cast<FileHandle>(fd);
 }
 
 Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size) {
+  LINDQAR_OS_FAULT_POINT(Operation::ReadFile);
   for (;;) {
     const ssize_t n = ::read(static_cast<int>(file), buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -227,6 +370,7 @@ Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size) {
 }
 
 Status writeFile(FileHandle file, const void* buffer, std::size_t size) {
+  LINDQAR_OS_FAULT_POINT(Operation::WriteFile);
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
     const ssize_t n = ::write(static_cast<int>(file), data, size);
@@ -243,6 +387,7 @@ Status writeFile(FileHandle file, const void* buffer, std::size_t size) {
 }
 
 Result<std::uint64_t> fileSize(FileHandle file) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileSize);
   struct stat st;
   if (::fstat(static_cast<int>(file), &st) != 0) return lastError();
   return static_cast<std::uint64_t>(st.st_size);
@@ -250,8 +395,26 @@ Result<std::uint64_t> fileSize(FileHandle file) {
 
 Status closeFile(FileHandle file) {
   // After EINTR the descriptor is closed on Linux: retrying could close another file.
-  if (::close(static_cast<int>(file)) != 0 && errno != EINTR) return lastError();
+  const int closed = ::close(static_cast<int>(file));
+  const int error = closed != 0 && errno != EINTR ? errno : 0;
+  LINDQAR_OS_HANDLE_CLOSED();
+  LINDQAR_OS_FAULT_POINT(Operation::CloseFile);  // the descriptor is gone either way
+  if (error != 0) return Error{error};
   return Status();
+}
+
+Result<FileIdentity> fileIdentity(FileHandle file) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileIdentity);
+  struct stat st;
+  if (::fstat(static_cast<int>(file), &st) != 0) return lastError();
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+Result<FileIdentity> entryIdentity(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::EntryIdentity);
+  const Result<struct stat> st = statOf(nativePath(path));
+  if (!st) return Error{st.error()};
+  return FileIdentity{static_cast<std::uint64_t>(st->st_dev), static_cast<std::uint64_t>(st->st_ino)};
 }
 
 FileCause fileCauseOf(long code) {
@@ -266,7 +429,8 @@ FileCause fileCauseOf(long code) {
     case EPERM:
     case EROFS:
     case EISDIR:
-    case EEXIST: return FileCause::AccessDenied;
+    case EEXIST:
+    case ENOTSUP: return FileCause::AccessDenied;  // ENOTSUP: no regular file (openFile)
     case EBADF: return FileCause::InvalidFile;
     case EBUSY: return FileCause::SharingViolation;
     case ENOLCK: return FileCause::LockViolation;

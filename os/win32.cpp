@@ -9,19 +9,39 @@
 //     by DeleteFileA itself);
 //   - a failure is reported as Error{code} (os/result.h) with GetLastError's code (the
 //     run-time's _doserrno for _mkdir), and fileCauseOf maps the codes to FileCause;
-//   - the computer name is GetComputerNameA's, in a 16-byte buffer: a longer name fails.
+//   - the computer name is GetComputerNameA's, in a 16-byte buffer: a longer name fails;
+//   - only files that GetFileType calls disk files are opened: a pipe or a device (NUL,
+//     CON) is refused with ERROR_NOT_SUPPORTED;
+//   - a file takes its final name through MoveFileExA, and the identity of a file is its
+//     volume serial number and file index (GetFileInformationByHandle).
 #include "os/os.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include <direct.h>
 #include <process.h>
 #include <time.h>
 #include <windows.h>
 
+#include "os/fault_injection.h"
+
 namespace lindqar::os {
 namespace {
+
+#ifdef LINDQAR_FAULT_INJECTION
+// The Win32 code of each fault that a test injects (os/fault_injection.h).
+long faultCode(faults::Fault fault) {
+  switch (fault) {
+    case faults::Fault::DiskFull: return ERROR_DISK_FULL;
+    case faults::Fault::IoError: return ERROR_GEN_FAILURE;
+    case faults::Fault::PermissionDenied: return ERROR_ACCESS_DENIED;
+    case faults::Fault::Interrupted: return ERROR_OPERATION_ABORTED;
+  }
+  return ERROR_GEN_FAILURE;
+}
+#endif
 
 HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 
@@ -36,12 +56,14 @@ constexpr std::size_t kMaxTransfer = 0x7FFFF000;
 std::string nativePath(const std::string& path) { return path; }
 
 Result<std::uint32_t> fileAttributes(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileAttributes);
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   return static_cast<std::uint32_t>(attributes);
 }
 
 Result<FileStatus> fileStatus(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileStatus);
   if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return lastError();
@@ -54,6 +76,7 @@ Result<FileStatus> fileStatus(const std::string& path) {
 }
 
 Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
+  LINDQAR_OS_FAULT_POINT(Operation::FindFiles);
   std::vector<DirEntry> entries;
   if (pattern.empty()) return entries;
   WIN32_FIND_DATAA data;
@@ -73,6 +96,7 @@ Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
 }
 
 Result<MadeDirectory> makeDirectory(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::MakeDirectory);
   if (::_mkdir(path.c_str()) == 0) return MadeDirectory::Created;
   if (errno == EEXIST) return MadeDirectory::AlreadyThere;
   // The run-time keeps the system's own code of the failure beside its errno.
@@ -80,13 +104,39 @@ Result<MadeDirectory> makeDirectory(const std::string& path) {
 }
 
 Status removeFile(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::RemoveFile);
   if (!::DeleteFileA(path.c_str())) return lastError();
   return Status();
+}
+
+Status removeCreatedFile(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::RemoveCreatedFile);
+  if (::DeleteFileA(path.c_str())) return Status();
+  const DWORD error = ::GetLastError();
+  // Our own file, made read-only meanwhile: clear the bit, then delete it.
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_READONLY) == 0 || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Error{static_cast<long>(error)};
+  }
+  if (!::SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) || !::DeleteFileA(path.c_str())) {
+    return lastError();
+  }
+  return Status();
+}
+
+Result<Publication> publishFile(const std::string& from, const std::string& to, bool replace) {
+  LINDQAR_OS_FAULT_POINT(Operation::PublishFile);
+  if (::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return Publication::Published;
+  const DWORD error = ::GetLastError();
+  if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Publication::NameTaken;
+  return Error{static_cast<long>(error)};
 }
 
 int setErrorMode(int mode) { return static_cast<int>(::SetErrorMode(static_cast<UINT>(mode))); }
 
 Result<std::string> currentDirectory() {
+  LINDQAR_OS_FAULT_POINT(Operation::CurrentDirectory);
   // The first call gives the size with the terminator; the directory may change (grow)
   // between the two calls, hence the loop.
   DWORD size = ::GetCurrentDirectoryA(0, nullptr);
@@ -104,12 +154,38 @@ Result<std::string> currentDirectory() {
 }
 
 Status setCurrentDirectory(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::SetCurrentDirectory);
   if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
   if (!::SetCurrentDirectoryA(path.c_str())) return lastError();
   return Status();
 }
 
+// Windows refuses to remove or rename a directory that is current, so its path finds it
+// again: the path is all that is kept, and no handle is made.
+Result<SavedDirectory> saveCurrentDirectory() {
+  LINDQAR_OS_FAULT_POINT(Operation::SaveCurrentDirectory);
+  Result<std::string> path = currentDirectory();
+  if (!path) return Error{path.error()};
+  SavedDirectory saved;
+  saved.path = std::move(*path);
+  return saved;
+}
+
+Status returnToDirectory(const SavedDirectory& saved) {
+  LINDQAR_OS_FAULT_POINT(Operation::ReturnToDirectory);
+  if (saved.path.empty()) return Error{ERROR_INVALID_HANDLE};
+  if (!::SetCurrentDirectoryA(saved.path.c_str())) return lastError();
+  return Status();
+}
+
+Status releaseDirectory(SavedDirectory& saved) {
+  saved.path.clear();
+  LINDQAR_OS_FAULT_POINT(Operation::ReleaseDirectory);
+  return Status();
+}
+
 Result<FileHandle> openFile(const std::string& path, Access access, Creation creation) {
+  LINDQAR_OS_FAULT_POINT(Operation::OpenFile);
   DWORD desired = 0;
   switch (access) {
     case Access::Read: desired = GENERIC_READ; break;
@@ -128,10 +204,17 @@ Result<FileHandle> openFile(const std::string& path, Access access, Creation cre
   const HANDLE file = ::CreateFileA(path.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
+  // Only disk files: a pipe's reads wait for its writer, a device's may never end.
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    return Error{ERROR_NOT_SUPPORTED};
+  }
+  LINDQAR_OS_HANDLE_OPENED();
   return reinterpret_cast<FileHandle>(file);
 }
 
 Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size) {
+  LINDQAR_OS_FAULT_POINT(Operation::ReadFile);
   DWORD read = 0;
   const DWORD count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
   if (!::ReadFile(handleOf(file), buffer, count, &read, nullptr)) return lastError();
@@ -139,6 +222,7 @@ Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size) {
 }
 
 Status writeFile(FileHandle file, const void* buffer, std::size_t size) {
+  LINDQAR_OS_FAULT_POINT(Operation::WriteFile);
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
     DWORD written = 0;
@@ -153,14 +237,55 @@ Status writeFile(FileHandle file, const void* buffer, std::size_t size) {
 }
 
 Result<std::uint64_t> fileSize(FileHandle file) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileSize);
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(handleOf(file), &size)) return lastError();
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 Status closeFile(FileHandle file) {
-  if (!::CloseHandle(handleOf(file))) return lastError();
+  const DWORD error = ::CloseHandle(handleOf(file)) ? 0 : ::GetLastError();
+  LINDQAR_OS_HANDLE_CLOSED();
+  LINDQAR_OS_FAULT_POINT(Operation::CloseFile);  // the handle is gone either way
+  if (error != 0) return Error{static_cast<long>(error)};
   return Status();
+}
+
+namespace {
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+}  // namespace
+
+Result<FileIdentity> fileIdentity(FileHandle file) {
+  LINDQAR_OS_FAULT_POINT(Operation::FileIdentity);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handleOf(file), &info)) return lastError();
+  return IdentityOf(info);
+}
+
+Result<FileIdentity> entryIdentity(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::EntryIdentity);
+  if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
+  // No access asked, every sharing allowed: the entry's information only, whoever has it
+  // open. FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened too.
+  const HANDLE entry = ::CreateFileA(path.c_str(),
+                                     0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr,
+                                     OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS,
+                                     nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return lastError();
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = ::GetFileInformationByHandle(entry, &info) != 0;
+  const DWORD error = known ? 0 : ::GetLastError();
+  ::CloseHandle(entry);
+  if (!known) return Error{static_cast<long>(error)};
+  return IdentityOf(info);
 }
 
 FileCause fileCauseOf(long code) {
@@ -177,6 +302,7 @@ FileCause fileCauseOf(long code) {
     case ERROR_TOO_MANY_OPEN_FILES:
     case ERROR_SHARING_BUFFER_EXCEEDED: return FileCause::TooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
+    case ERROR_NOT_SUPPORTED:  // no disk file (openFile)
     case ERROR_WRITE_PROTECT:
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS: return FileCause::AccessDenied;
