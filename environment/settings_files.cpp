@@ -61,7 +61,13 @@ CString qevGetAppDataLocation(const CString& subFolder) {
 CString qevGetAppDataPath(const CString& subFolder) {
   const CString path = qevGetAppDataLocation(subFolder);
   if (path.IsEmpty()) return path;
-  if (qevDirectoryExists(path) == 0 && qevCreatePath(path.str()) == 0) return CString();
+  if (qevDirectoryExists(path) != 0) return path;
+  // qevCreatePath splits at backslashes only; a base written with slashes
+  // ("C:/Users/u/AppData/Local", "/home/u/data") gets every missing level all the same.
+  // The path handed back stays as the variables wrote it.
+  CString levels = path;
+  levels.Replace('/', '\\');
+  if (qevCreatePath(levels.str()) == 0) return CString();
   return path;
 }
 

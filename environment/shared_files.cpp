@@ -4,6 +4,7 @@
 #include <lindqar/paths.h>
 
 #include <optional>
+#include <utility>
 
 #include "os/os.h"
 
@@ -46,21 +47,35 @@ bool IsReadOnly(const CString& path) {
 
 // Makes a directory current for the searches and puts the saved one back when it goes
 // out of scope, so that no way out of the search (an exception included) leaves the
-// process in the caller's directory.
+// process in the caller's directory. The saved directory is a handle of the directory
+// itself where the system has one, so that a current directory that was removed comes
+// back too. When it cannot be saved at all, nothing is changed (entered() is false): the
+// search then goes without the given directory rather than risk staying there.
 class CurrentDirectorySwitch {
  public:
   explicit CurrentDirectorySwitch(const char* directory) {
-    qevGetCWD(saved_);
+    os::Result<os::SavedDirectory> saved = os::saveCurrentDirectory();
+    if (!saved) return;
+    saved_ = std::move(*saved);
+    saved_ok_ = true;
     // A directory that cannot be entered is ignored: the search runs where we are.
     static_cast<void>(os::setCurrentDirectory(directory));
   }
-  // Nothing is left to try when the saved directory cannot be entered again.
-  ~CurrentDirectorySwitch() { static_cast<void>(os::setCurrentDirectory(saved_.str())); }
+  ~CurrentDirectorySwitch() {
+    if (!saved_ok_) return;
+    // A second try covers an interrupted call; nothing is left to try after that.
+    if (!os::returnToDirectory(saved_)) static_cast<void>(os::returnToDirectory(saved_));
+    static_cast<void>(os::releaseDirectory(saved_));
+  }
   CurrentDirectorySwitch(const CurrentDirectorySwitch&) = delete;
   CurrentDirectorySwitch& operator=(const CurrentDirectorySwitch&) = delete;
 
+  // True when the current directory was saved, and so the given one may be searched.
+  bool entered() const { return saved_ok_; }
+
  private:
-  CString saved_;
+  os::SavedDirectory saved_;
+  bool saved_ok_ = false;
 };
 
 }  // namespace
@@ -75,7 +90,8 @@ int qevFindCopyOmraFile(const char* fileName, unsigned int mode, const char* dir
   {
     std::optional<CurrentDirectorySwitch> switched;
     if (haveDirectory) switched.emplace(directory);
-    found = qevSearchWdirs(name, 0, haveDirectory ? 1 : 0);
+    const bool directoryStep = switched && switched->entered();
+    found = qevSearchWdirs(name, 0, directoryStep ? 1 : 0);
     if (found.IsEmpty()) {
       found = qevSearchWdirs(CString("omra\\") + name, 0, 0);
       fromShared = !found.IsEmpty();

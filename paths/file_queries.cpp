@@ -34,8 +34,9 @@ Probe ProbeOnce(const std::string& path) {
     return os::fileAttributes(path) ? Probe::NameTaken : Probe::NotCreated;
   }
   file.Abort();
-  // A probe that cannot be deleted stays behind, and the directory counts as read-only.
-  return os::removeFile(path) ? Probe::Writable : Probe::NotDeleted;
+  // The probe is ours, so it goes even when it came out read-only (under a umask of
+  // 0222). One that cannot be deleted stays behind, and the directory counts as read-only.
+  return os::removeCreatedFile(path) ? Probe::Writable : Probe::NotDeleted;
 }
 
 std::string UniqueProbeName(const std::string& prefix) {
