@@ -208,11 +208,17 @@ TEST_F(AppData, ABaseWrittenWithSlashesGetsEveryMissingLevel) {
     std::string expected;
     std::string made;  // system form
   } cases[] = {
-      {"LOCALAPPDATA with slashes", {slashed, {}, {}, {}}, slashed + "\\Quorvane\\7.9.3KELV\\logs",
+      {"LOCALAPPDATA with slashes",
+       {slashed, {}, {}, {}},
+       slashed + "\\Quorvane\\7.9.3KELV\\logs",
        root_ / "s/new1/new2/Quorvane/7.9.3KELV/logs"},
-      {"APPDATA with slashes", {std::nullopt, slashed + "/r", {}, {}}, slashed + "/r\\Quorvane\\7.9.3KELV\\logs",
+      {"APPDATA with slashes",
+       {std::nullopt, slashed + "/r", {}, {}},
+       slashed + "/r\\Quorvane\\7.9.3KELV\\logs",
        root_ / "s/new1/new2/r/Quorvane/7.9.3KELV/logs"},
-      {"both separators", {mixed, {}, {}, {}}, mixed + "\\Quorvane\\7.9.3KELV\\logs",
+      {"both separators",
+       {mixed, {}, {}, {}},
+       mixed + "\\Quorvane\\7.9.3KELV\\logs",
        root_ / "m/new1/new2/Quorvane/7.9.3KELV/logs"},
   };
   ScopedEnv version("ZAV_VERSION", std::string("7.9.3KELV"));

@@ -158,8 +158,8 @@ TEST_F(SharedFilesProcesses, ConcurrentFetchesAllSeeTheCompleteFile) {
     std::vector<std::unique_ptr<lindqar::test::RunningProgram>> workers;
     for (int i = 0; i < kWorkers; ++i) {
       std::vector<std::string> args = FetchArgs(mode);
-      args.insert(args.end(), {"--ready", signals / ("ready" + std::to_string(i)), "--go",
-                               signals / ("go" + std::to_string(i))});
+      args.insert(args.end(),
+                  {"--ready", signals / ("ready" + std::to_string(i)), "--go", signals / ("go" + std::to_string(i))});
       workers.emplace_back(new lindqar::test::RunningProgram(LINDQAR_FILE_WORKER_PATH, args));
       ASSERT_TRUE(workers.back()->started());
     }

@@ -348,7 +348,8 @@ TEST_F(SharedFiles, AnEntryThatIsNoRegularFileIsNeverCopied) {
           if (result != 0) return 11;
           return path.str() == found ? 0 : 12;
         },
-        std::chrono::seconds(20), 1 << 20);
+        std::chrono::seconds(20),
+        1 << 20);
     ASSERT_TRUE(end.started);
     EXPECT_FALSE(end.timedOut);
     EXPECT_EQ(end.exitCode, 0);

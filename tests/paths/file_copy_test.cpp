@@ -174,7 +174,8 @@ TEST_F(Copy, OnlyRegularFilesAreRead) {
             return 10;
           }
         },
-        std::chrono::seconds(20), 1 << 20);
+        std::chrono::seconds(20),
+        1 << 20);
     ASSERT_TRUE(end.started);
     EXPECT_FALSE(end.timedOut);
     EXPECT_EQ(end.exitCode, 0);

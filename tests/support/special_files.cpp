@@ -37,8 +37,8 @@ SpecialFiles::SpecialFiles(const std::string&) : resources_(new Resources) {
   const std::string pipe =
       "\\\\.\\pipe\\lindqar-test-" + std::to_string(ProcessNumber()) + "-" + std::to_string(counter++);
   for (int i = 0; i < kPipeInstances; ++i) {
-    const HANDLE server = ::CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
-                                             PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    const HANDLE server = ::CreateNamedPipeA(
+        pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
     if (server == INVALID_HANDLE_VALUE) break;
     resources_->pipes.push_back(server);
   }

@@ -78,8 +78,10 @@ int main(int argc, char** argv) {
       lindqar::qevInitWdirs();
       const std::string directory = argv[4];
       CString path;
-      const int result = lindqar::qevFindCopyOmraFile(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
-                                                      directory == "-" ? nullptr : directory.c_str(), path);
+      const int result = lindqar::qevFindCopyOmraFile(argv[2],
+                                                      static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                                                      directory == "-" ? nullptr : directory.c_str(),
+                                                      path);
       std::printf("result %d\npath %s\n", result, path.GetString());
       if (!path.IsEmpty()) ReportSeen(path);
     } else {
