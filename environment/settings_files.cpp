@@ -59,7 +59,7 @@ CString qevGetAppDataLocation(const CString& subFolder) {
 }
 
 CString qevGetAppDataPath(const CString& subFolder) {
-  const CString path = qevGetAppDataLocation(subFolder);
+  CString path = qevGetAppDataLocation(subFolder);
   if (path.IsEmpty()) return path;
   if (qevDirectoryExists(path) != 0) return path;
   // qevCreatePath splits at backslashes only; a base written with slashes

@@ -135,8 +135,10 @@ Result<Publication> publishFile(const std::string& from, const std::string& to, 
 
 int setErrorMode(int mode) { return static_cast<int>(::SetErrorMode(static_cast<UINT>(mode))); }
 
-Result<std::string> currentDirectory() {
-  LINDQAR_OS_FAULT_POINT(Operation::CurrentDirectory);
+namespace {
+
+// The current directory's path, for currentDirectory and saveCurrentDirectory alike.
+Result<std::string> CurrentDirectoryPath() {
   // The first call gives the size with the terminator; the directory may change (grow)
   // between the two calls, hence the loop.
   DWORD size = ::GetCurrentDirectoryA(0, nullptr);
@@ -153,6 +155,13 @@ Result<std::string> currentDirectory() {
   return lastError();
 }
 
+}  // namespace
+
+Result<std::string> currentDirectory() {
+  LINDQAR_OS_FAULT_POINT(Operation::CurrentDirectory);
+  return CurrentDirectoryPath();
+}
+
 Status setCurrentDirectory(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::SetCurrentDirectory);
   if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
@@ -164,7 +173,7 @@ Status setCurrentDirectory(const std::string& path) {
 // again: the path is all that is kept, and no handle is made.
 Result<SavedDirectory> saveCurrentDirectory() {
   LINDQAR_OS_FAULT_POINT(Operation::SaveCurrentDirectory);
-  Result<std::string> path = currentDirectory();
+  Result<std::string> path = CurrentDirectoryPath();
   if (!path) return Error{path.error()};
   SavedDirectory saved;
   saved.path = std::move(*path);
