@@ -112,7 +112,8 @@ LINDQAR_API void qevGetUserCnsFilePaths(std::vector<std::string>& found);
 // D + "\Quorvane\" + "ZAV_VERSION" [+ "\" + subFolder], where D is "LOCALAPPDATA", else
 // "APPDATA"; on POSIX systems, failing both, "XDG_DATA_HOME" when it is an absolute path,
 // else "$HOME/.local/share", with its slashes made backslashes. The two variables and the
-// sub-folder are used unchanged, and no trailing backslash is added.
+// sub-folder are used unchanged, and no trailing backslash is added; a base written with
+// slashes ("/tmp/x/new1/new2") has its missing levels created all the same.
 // Empty when "ZAV_VERSION" or every base is unset, or when the folder cannot be created.
 LINDQAR_API CString qevGetAppDataPath(const CString& subFolder);
 // Where qevGetAppDataPath puts that folder, by the same rule, without creating anything
@@ -136,9 +137,13 @@ LINDQAR_API CString qevGetAppDataLocation(const CString& subFolder);
 // A copy never overwrites: an existing destination makes the result 0 (with the found
 // path in `path`), unless it is the found file itself, same text; so does a copy into
 // `directory` when none is given. 1 on success, 0 when not found (`path` empty). The
-// current directory is changed during the search and always restored (so this is not
-// safe beside other threads that use it); a read or write failure of the copy throws
-// CFileException* after the restore.
+// current directory is changed during the search and always restored, even when it was
+// removed meanwhile (it is kept as a handle where the system has one); when it cannot be
+// kept at all, it is not changed, and `directory` is not searched first. This is not safe
+// beside other threads that use the current directory. A copy is published whole or not
+// at all (qevCopyFile), so several processes fetching one file at once each get the
+// complete file; a read or write failure of the copy throws CFileException* after the
+// restore.
 LINDQAR_API int qevFindCopyOmraFile(const char* fileName, unsigned int mode, const char* directory,
                                     CString& path);
 

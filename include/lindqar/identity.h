@@ -98,7 +98,8 @@ class LINDQAR_API CCrc32Dynamic {
   // "H\n#c\nabc" counts "abc"; "abc\n" and "H\n#c\n" count whole. Reads stop at the end of
   // the file as it is then (a file that grows or shrinks meanwhile is read to its end at
   // that moment). Without table: 23, nothing opened. Failed open: the system's error
-  // code, running value untouched. A failed read ends the computation with 23, the
+  // code, running value untouched; a FIFO, socket or device is refused so, without a
+  // read (ENOTSUP on POSIX, ERROR_NOT_SUPPORTED on Windows). A failed read ends the computation with 23, the
   // running value covering the bytes read before.
   unsigned long FileCrc32Win32(const char* fileName, unsigned long& crc32) const;
 

@@ -132,7 +132,8 @@ LINDQAR_API int qevGetFileAttribute(const CString& path, unsigned char& attribut
 // 0 when a probe file "qoxxtest.999" could be created and deleted in `directory`, else 1
 // ("" probes the root of the current drive). The probe is created exclusively: an existing
 // file of that name is never truncated or deleted; the probe then takes a unique name of
-// the same stem. Safe to run from several threads on one directory at once.
+// the same stem. A probe that came out read-only (a umask of 0222) is deleted all the
+// same. Safe to run from several threads on one directory at once.
 LINDQAR_API int qevIsReadOnlyFileSystem(const CString& directory);
 
 // Creates one directory (one trailing backslash ignored): 1 when made or already there as
@@ -171,9 +172,16 @@ LINDQAR_API void qevGetFileList(const char* pattern, CStringList& list);
 
 // Copies the content of `source` into a new file `destination`: 1 when created and
 // filled, 0 when nothing was copied. An existing destination is never written over: it
-// gives 0, unless `overwrite` is non-zero, which removes a writable destination once the
-// source is open. A read or write failure mid-copy removes the partial destination and
-// throws CFileException* to the caller (the catcher calls Delete()).
+// gives 0, unless `overwrite` is non-zero, which replaces a writable destination (never a
+// directory or a read-only file). The copy is written to a temporary file in the
+// destination's directory (".lindqar-<process number>-<n>.tmp") and takes the
+// destination's name only once complete: a failed or killed copy never leaves a partial
+// file under that name, and an old destination stays whole until it is replaced. Source
+// and destination that are one file (the same text, a hard or a symbolic link) give 0
+// with either flag and stay untouched. Only regular files are read: a FIFO, socket or
+// device gives 0. A read or write failure mid-copy (a failed close of the copy included)
+// removes the temporary file and throws CFileException* to the caller, named for the
+// destination when the copy's side failed (the catcher calls Delete()).
 LINDQAR_API int qevCopyFile(CString source, CString destination, int overwrite);
 
 }  // namespace lindqar
