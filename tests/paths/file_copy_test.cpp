@@ -231,7 +231,23 @@ TEST_F(Copy, AFailedCopyKeepsTheOldDestinationWhole) {
   WriteFile(Native("copy"), old);
   const std::string source = Library("big");
   const std::string destination = Library("copy");
-  // A full disk half-way through, under the overwrite flag: the old file must survive.
+
+  // A source whose reads fail, under the overwrite flag: the old file must survive.
+  const auto unreadable = lindqar::test::UnreadableFile();
+  if (unreadable) {
+    bool thrown = false;
+    try {
+      qevCopyFile(unreadable->c_str(), destination.c_str(), 1);
+    } catch (CFileException* e) {
+      thrown = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(ReadFile(Native("copy")), old);
+    EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), (std::vector<std::string>{"big", "copy"}));
+  }
+
+  // A full disk half-way through, under the flag: the old file stays too.
   const auto result = lindqar::test::RunWithFileSizeLimit(1 << 20, [&] {
     try {
       qevCopyFile(source.c_str(), destination.c_str(), 1);
@@ -247,20 +263,6 @@ TEST_F(Copy, AFailedCopyKeepsTheOldDestinationWhole) {
   EXPECT_EQ(ReadFile(Native("copy")), old);
   EXPECT_EQ(ReadFile(Native("big")), content);
   // Nothing else is left: no temporary file, no partial copy.
-  EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), (std::vector<std::string>{"big", "copy"}));
-
-  // A source whose reads fail, under the flag: the old file stays too.
-  const auto unreadable = lindqar::test::UnreadableFile();
-  if (!unreadable) return;
-  bool thrown = false;
-  try {
-    qevCopyFile(unreadable->c_str(), destination.c_str(), 1);
-  } catch (CFileException* e) {
-    thrown = true;
-    e->Delete();
-  }
-  EXPECT_TRUE(thrown);
-  EXPECT_EQ(ReadFile(Native("copy")), old);
   EXPECT_EQ(lindqar::test::EntryNames(dir_.path()), (std::vector<std::string>{"big", "copy"}));
 }
 
