@@ -22,45 +22,10 @@
 // afterwards, in reverse, by finding free slots in a second Fenwick tree.
 #include "strings/exchange_sort.h"
 
+#include "strings/fenwick.h"
+
 namespace lindqar::exchange {
 namespace {
-
-// Counts over positions 0..n-1: add at a position, sum of a prefix, and the k-th position
-// that holds a 1.
-class Fenwick {
- public:
-  explicit Fenwick(std::size_t n) : tree_(n + 1, 0) {}
-
-  // All positions at 1.
-  void FillOnes() {
-    for (std::size_t i = 1; i < tree_.size(); ++i) tree_[i] = i & (~i + 1);
-  }
-  void Add(std::size_t position, long delta) {
-    for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
-  }
-  // The sum over positions below `end`.
-  long Prefix(std::size_t end) const {
-    long sum = 0;
-    for (std::size_t i = end; i > 0; i -= i & (~i + 1)) sum += tree_[i];
-    return sum;
-  }
-  // The position of the k-th 1 (k from 1), with all counts 0 or 1.
-  std::size_t Kth(long k) const {
-    std::size_t step = 1;
-    while (step * 2 < tree_.size()) step *= 2;
-    std::size_t at = 0;
-    for (; step > 0; step /= 2) {
-      if (at + step < tree_.size() && tree_[at + step] < k) {
-        at += step;
-        k -= tree_[at];
-      }
-    }
-    return at;
-  }
-
- private:
-  std::vector<long> tree_;
-};
 
 // The order in which one class comes out: `members` are its positions in the list, in
 // order; `lower` counts the lower-ranked items by position.
@@ -83,7 +48,7 @@ void ClassOrder(const std::vector<std::size_t>& members, const Fenwick& lower, s
   Fenwick free(m);
   free.FillOnes();
   for (std::size_t j = m; j-- > 0;) {
-    const std::size_t slot = free.Kth(static_cast<long>(insertedAt[j]) + 1);
+    const std::size_t slot = free.Kth(static_cast<std::ptrdiff_t>(insertedAt[j]) + 1);
     ring[slot] = members[j];
     free.Add(slot, -1);
   }

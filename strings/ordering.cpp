@@ -6,7 +6,8 @@
 // then an O(n log n) sort gives it. With ties the exchange sort leaves tied items in an
 // order of its own, which callers see: case variants ignoring case (a strict weak order,
 // whose result exchange_sort.cpp derives in O(n log n)) and ties of natural order (not
-// transitive, so the exchange sort itself runs, on a contiguous copy of the list).
+// transitive, but a tree of series and parallel parts, whose result natural_exchange.cpp
+// derives in O(n log n)).
 #include <lindqar/strings.h>
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 
 #include "platform/ascii.h"
 #include "strings/exchange_sort.h"
-#include "strings/natural_compare.h"
+#include "strings/natural_exchange.h"
 
 namespace lindqar {
 namespace {
@@ -42,8 +43,6 @@ bool ByteLess(const Entry& a, const Entry& b) { return a.view() < b.view(); }
 int CompareFolded(const Entry& a, const Entry& b) { return ascii::CompareFolded(a.text, a.size, b.text, b.size); }
 
 bool FoldedLess(const Entry& a, const Entry& b) { return CompareFolded(a, b) < 0; }
-
-bool NaturalLess(const Entry& a, const Entry& b) { return natural::AfterB(b.text, a.text); }
 
 Order IndicesOf(const Entries& entries) {
   Order order(entries.size());
@@ -94,43 +93,13 @@ Order FoldedExchangeOrder(Entries entries) {
   return exchange::SortByRank(ranks);
 }
 
-// Natural order of a list. Natural comparison A decides only where natural comparison B
-// decides the same way, so B (a strict weak order) sorts. When every neighbour in that
-// order is an identical text or strictly before the next under A, no two different texts
-// of the list tie under A at all (a tie between any two would show between neighbours
-// between them), A orders the list as B does, and the exchange sort's result is the
-// sorted order (reversed for descending). Otherwise the exchange sort runs.
-Order NaturalExchangeOrder(Entries entries, bool ascending) {
-  Entries sorted = entries;
-  std::sort(sorted.begin(), sorted.end(), NaturalLess);
-  bool tied = false;
-  for (std::size_t k = 1; k < sorted.size() && !tied; ++k) {
-    tied = sorted[k - 1].view() != sorted[k].view() && !natural::AfterA(sorted[k].text, sorted[k - 1].text);
-  }
-  if (!tied) {
-    if (!ascending) std::reverse(sorted.begin(), sorted.end());
-    return IndicesOf(sorted);
-  }
-  // A text can only be after one that B puts before it, so B's ranks settle every pair
-  // but those B puts the other way, where A is asked.
-  struct Ranked {
-    const char* text;
-    std::size_t rank;
-    std::size_t index;
-  };
-  std::vector<Ranked> items(sorted.size());
-  std::size_t rank = 0;
-  for (std::size_t k = 0; k < sorted.size(); ++k) {
-    if (k > 0 && NaturalLess(sorted[k - 1], sorted[k])) ++rank;
-    items[sorted[k].index] = Ranked{sorted[k].text, rank, sorted[k].index};
-  }
-  exchange::Sort(items, [ascending](const Ranked& held, const Ranked& item) {
-    const bool after = held.rank > item.rank && natural::AfterA(held.text, item.text);
-    // Descending swaps whenever the held text is not after: ties trade places too.
-    return after == ascending;
-  });
-  Order order(items.size());
-  for (std::size_t k = 0; k < items.size(); ++k) order[k] = items[k].index;
+// Natural order of a list: the exchange sort under natural comparison A, whose order of
+// tied texts natural_exchange.cpp derives without running its passes.
+Order NaturalExchangeOrder(const Entries& entries, bool ascending) {
+  std::vector<const char*> texts(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) texts[k] = entries[k].text;
+  Order order = exchange::SortNatural(texts, ascending);
+  for (std::size_t& k : order) k = entries[k].index;
   return order;
 }
 
@@ -161,7 +130,7 @@ void qevQuickSortStrings(CStringArray& array, int last) {
 
 void qevAlphaSortStrings(CStringList* list, int ascending) {
   if (list == nullptr) return;
-  RearrangeTexts(*list, [ascending](Entries entries) { return NaturalExchangeOrder(std::move(entries), ascending != 0); });
+  RearrangeTexts(*list, [ascending](const Entries& entries) { return NaturalExchangeOrder(entries, ascending != 0); });
 }
 
 }  // namespace lindqar

@@ -1,0 +1,27 @@
+// Internal: the exchange sort of the natural list sort, without its O(n^2) passes.
+//
+//   std::vector<const char*> texts = {"b", "a10", "A", "a9"};
+//   exchange::SortNatural(texts, true);   // {2, 3, 1, 0}: "A", "a9", "a10", "b"
+//
+// The sort: for each position i in turn, every later item that passes the swap test
+// against the item held at i trades places with it. The swap test is natural comparison
+// A: "the held text is after the item" ascending, "the held text is not after the item"
+// descending, so that descending swaps tied texts too. A ties where the first differing
+// bytes weigh the same, and its ties are not transitive, so tied texts come out in an order
+// of the sort's own, which callers see; this form gives exactly that order.
+#ifndef LINDQAR_STRINGS_NATURAL_EXCHANGE_H
+#define LINDQAR_STRINGS_NATURAL_EXCHANGE_H
+
+#include <cstddef>
+#include <vector>
+
+namespace lindqar::exchange {
+
+// The result of the sort for zero-terminated `texts`, in order: the index of the text that
+// ends at each position. O(n log n) comparisons, plus O(log n) per text for each level of
+// nested ties above it.
+std::vector<std::size_t> SortNatural(const std::vector<const char*>& texts, bool ascending);
+
+}  // namespace lindqar::exchange
+
+#endif  // LINDQAR_STRINGS_NATURAL_EXCHANGE_H
