@@ -6,8 +6,13 @@
 //  - qevSortStrings (case-sensitive) and qevQuickSortStrings: within 1.5x of it;
 //  - std::sort of 10^6 names with CompareAlphaStrings: within 2.5x of BM_StdSort_strcmp/1000000,
 //    with no allocation during the sort (the "allocations" counter).
-// Reported besides: 10,000 names of which 10% are case variants of others, where the list
-// sorts ignoring case and in natural order leave ties in their exchange sort's order.
+//  - qevAlphaSortStrings on the two tie-rich sets below, at 10^4 and 10^5 texts, both
+//    directions: within 5x of BM_StdSort_strcmp of the same texts, and growing as n log n
+//    (the time from 10^4 to 10^5 as 10^x: x near 1.1, not 2).
+// The tie-rich sets: names of which 10% are case variants of others, and distinct words
+// half of which start with a capital (any two that start with the same letter in different
+// case tie in natural order). There the list sorts ignoring case and in natural order
+// leave tied texts in their exchange sort's order.
 #include <lindqar/strings.h>
 
 #include <benchmark/benchmark.h>
@@ -87,10 +92,34 @@ std::vector<std::string> NamesWithCaseTies(std::size_t count, unsigned seed) {
   return names;
 }
 
-const std::vector<std::string>& Names(std::size_t count, bool ties) {
-  static std::map<std::pair<std::size_t, bool>, std::vector<std::string>> cache;
-  std::vector<std::string>& names = cache[{count, ties}];
-  if (names.empty()) names = ties ? NamesWithCaseTies(count, 5) : DistinctNames(count, 3);
+// Distinct words of 4 to 10 lower-case letters, half of them with a capital first letter
+// (apple, Berry, bison, Acorn): every capitalised word ties in natural order with every
+// word of the other case that starts with the same letter.
+std::vector<std::string> MixedCaseWords(std::size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> words;
+  words.reserve(count);
+  while (words.size() < count) {
+    std::string s(4 + rng() % 7, 'a');
+    for (char& c : s) c = static_cast<char>('a' + rng() % 26);
+    if (rng() % 2 == 0) s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    if (seen.insert(s).second) words.push_back(s);
+  }
+  return words;
+}
+
+// The sets, by the benchmarks' second argument.
+enum Set { kDistinct = 0, kCaseVariants = 1, kMixedCase = 2 };
+
+const std::vector<std::string>& Names(std::size_t count, long set) {
+  static std::map<std::pair<std::size_t, long>, std::vector<std::string>> cache;
+  std::vector<std::string>& names = cache[{count, set}];
+  if (names.empty()) {
+    names = set == kCaseVariants ? NamesWithCaseTies(count, 5)
+            : set == kMixedCase  ? MixedCaseWords(count, 7)
+                                 : DistinctNames(count, 3);
+  }
   return names;
 }
 
@@ -100,7 +129,7 @@ void Fill(CStringList& list, const std::vector<std::string>& names) {
 }
 
 void BM_StdSort_strcmp(benchmark::State& state) {
-  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1));
   std::vector<std::string> work;
   for (auto _ : state) {
     state.PauseTiming();
@@ -111,12 +140,12 @@ void BM_StdSort_strcmp(benchmark::State& state) {
     benchmark::DoNotOptimize(work.data());
   }
 }
-BENCHMARK(BM_StdSort_strcmp)->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})->Args({10000, 0})->Args({10000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSort_strcmp)->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Args({1000000, 0})
+    ->Args({10000, 0})->Args({10000, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond);
 
 template <class SortList>
 void RunListSort(benchmark::State& state, SortList sortList) {
-  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1));
   CStringList list;
   for (auto _ : state) {
     state.PauseTiming();
@@ -130,7 +159,13 @@ void RunListSort(benchmark::State& state, SortList sortList) {
 void BM_qevAlphaSortStrings_list(benchmark::State& state) {
   RunListSort(state, [](CStringList& list) { lindqar::qevAlphaSortStrings(&list, 1); });
 }
-BENCHMARK(BM_qevAlphaSortStrings_list)->Args({100000, 0})->Args({10000, 0})->Args({10000, 1})
+BENCHMARK(BM_qevAlphaSortStrings_list)->Args({100000, 0})->Args({10000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Args({10000, 2})->Args({100000, 2})->Unit(benchmark::kMillisecond);
+
+void BM_qevAlphaSortStrings_descending(benchmark::State& state) {
+  RunListSort(state, [](CStringList& list) { lindqar::qevAlphaSortStrings(&list, 0); });
+}
+BENCHMARK(BM_qevAlphaSortStrings_descending)->Args({10000, 1})->Args({100000, 1})->Args({10000, 2})->Args({100000, 2})
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevSortStrings_caseSensitive(benchmark::State& state) {
@@ -145,7 +180,7 @@ BENCHMARK(BM_qevSortStrings_ignoringCase)->Args({100000, 0})->Args({100000, 1})-
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevQuickSortStrings(benchmark::State& state) {
-  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1));
   CStringArray array;
   for (auto _ : state) {
     state.PauseTiming();
@@ -159,7 +194,7 @@ void BM_qevQuickSortStrings(benchmark::State& state) {
 BENCHMARK(BM_qevQuickSortStrings)->Args({100000, 0})->Unit(benchmark::kMillisecond);
 
 void BM_StdSort_CompareAlphaStrings(benchmark::State& state) {
-  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1));
   std::vector<std::string> work;
   long long allocations = 0;
   for (auto _ : state) {

@@ -23,22 +23,30 @@ const unsigned char* Bytes(const char* text) { return reinterpret_cast<const uns
 
 // Two digit runs by value: -1 or 1 when they differ; 0 when equal, with `a` and `b` moved
 // past both runs.
-int CompareNumbers(const unsigned char*& a, const unsigned char*& b) {
+inline int CompareNumbers(const unsigned char*& a, const unsigned char*& b) {
   const unsigned char* x = a;
   const unsigned char* y = b;
   while (*x == '0') ++x;
   while (*y == '0') ++y;
-  const unsigned char* endX = x;
-  while (IsDigit(*endX)) ++endX;
-  const unsigned char* endY = y;
-  while (IsDigit(*endY)) ++endY;
-  if (endX - x != endY - y) return endX - x < endY - y ? -1 : 1;
-  for (; x != endX; ++x, ++y) {
-    if (*x != *y) return *x < *y ? -1 : 1;
+  while (IsDigit(*x) && *x == *y) {
+    ++x;
+    ++y;
   }
-  a = endX;
-  b = endY;
-  return 0;
+  if (!IsDigit(*x) && !IsDigit(*y)) {
+    a = x;
+    b = y;
+    return 0;
+  }
+  // The first digits that differ decide, unless one run has more digits left.
+  const int first = *x < *y ? -1 : 1;
+  for (;;) {
+    const bool moreX = IsDigit(*x);
+    const bool moreY = IsDigit(*y);
+    if (moreX != moreY) return moreX ? 1 : -1;
+    if (!moreX) return first;
+    ++x;
+    ++y;
+  }
 }
 
 // The token order: texts as sequences of tokens (a byte, or a digit run read as its
@@ -66,13 +74,14 @@ bool TokenLess(const char* first, const char* second) {
   }
 }
 
-// Where two texts part in the token order: 2d when the token after their d common tokens
-// differs in weight (or number), 2d + 1 when it weighs the same (they tie), kDuplicate for
-// identical texts.
-std::uint32_t Divergence(const char* first, const char* second) {
+// How two neighbours of the token order part: strictly ordered, tied under A, or identical.
+enum class Split { kOrdered, kTied, kIdentical };
+
+// Where two neighbours of the token order part; with `depth`, also after how many common
+// tokens.
+Split Part(const char* first, const char* second, std::uint32_t* depth) {
   const unsigned char* a = Bytes(first);
   const unsigned char* b = Bytes(second);
-  std::uint32_t depth = 0;
   bool identical = true;
   for (;;) {
     const unsigned char* start = a;
@@ -81,19 +90,21 @@ std::uint32_t Divergence(const char* first, const char* second) {
       ++b;
     }
     natural::detail::BackToRunStart(start, a, b);
-    for (const unsigned char* p = start; p != a; ++p) {
-      if (!IsDigit(*p) || p == start || !IsDigit(p[-1])) ++depth;
+    if (depth != nullptr) {
+      for (const unsigned char* p = start; p != a; ++p) {
+        if (!IsDigit(*p) || p == start || !IsDigit(p[-1])) ++*depth;
+      }
     }
     if (IsDigit(*a) && IsDigit(*b)) {
       const unsigned char* runA = a;
       const unsigned char* runB = b;
-      if (CompareNumbers(a, b) != 0) return 2 * depth;
+      if (CompareNumbers(a, b) != 0) return Split::kOrdered;
       identical = identical && a - runA == b - runB;
-      ++depth;
+      if (depth != nullptr) ++*depth;
       continue;
     }
-    if (*a == 0 && *b == 0) return identical ? kDuplicate : 2 * depth + 1;
-    return kWeight[*a] != kWeight[*b] ? 2 * depth : 2 * depth + 1;
+    if (*a == 0 && *b == 0) return identical ? Split::kIdentical : Split::kTied;
+    return kWeight[*a] != kWeight[*b] ? Split::kOrdered : Split::kTied;
   }
 }
 
@@ -210,8 +221,9 @@ struct Item {
 // Ascending: the sequence of each node, turned into the order it comes out in.
 class Ascending {
  public:
-  explicit Ascending(const Tree& tree, std::size_t n)
-      : tree_(tree), items_(n), scratch_(n), out_(n), label_(n), inserted_(n), ring_(n), place_(n), turnAt_(n) {}
+  Ascending(const Tree& tree, std::size_t n)
+      : tree_(tree), scratch_(n), out_(n), label_(n), labelAt_(n), at_(n), member_(n), queue_(n), next_(n), prev_(n),
+        inserted_(n), ring_(n), place_(n), turnAt_(n) {}
 
   std::vector<std::size_t> Run(std::vector<Item> items) {
     items_ = std::move(items);
@@ -241,7 +253,8 @@ class Ascending {
   };
 
   // A child's items, at begin..begin+size of the buffers: written out at once when they
-  // tie nowhere, queued otherwise.
+  // tie nowhere (a node's sequence holds all its texts, so that is its range), queued
+  // otherwise.
   void Emit(const Kid& kid, std::size_t begin, std::size_t size) {
     if (!tree_.Ties(kid)) {
       for (std::size_t k = 0; k < size; ++k) out_[begin + k] = kid.lo + k;
@@ -250,15 +263,20 @@ class Ascending {
     }
   }
 
-  void Label(const Frame& frame) {
-    const Node& node = tree_.nodes[frame.node];
-    for (std::size_t j = 0; j < frame.size; ++j) label_[j] = tree_.KidOf(node, items_[frame.begin + j].pos);
+  // label_[j]: the child holding item j.
+  void Label(const Frame& frame, const Node& node) {
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      const std::size_t end = k + 1 < node.kidCount ? tree_.kids[node.firstKid + k + 1].lo : node.hi;
+      for (std::size_t pos = tree_.kids[node.firstKid + k].lo; pos < end; ++pos) labelAt_[pos - node.lo] = k;
+    }
+    for (std::size_t j = 0; j < frame.size; ++j) label_[j] = labelAt_[items_[frame.begin + j].pos - node.lo];
   }
 
+  // Series: each child on its own items, lower children's items counting as lower items.
   void Series(const Frame& frame) {
     const Node& node = tree_.nodes[frame.node];
     const std::size_t m = node.kidCount;
-    Label(frame);
+    Label(frame, node);
     offset_.assign(m + 1, 0);
     for (std::size_t j = 0; j < frame.size; ++j) ++offset_[label_[j] + 1];
     for (std::size_t k = 0; k < m; ++k) offset_[k + 1] += offset_[k];
@@ -266,21 +284,25 @@ class Ascending {
     lastKey_.resize(m);
     counts_.Reset(m);
     std::uint64_t lowered = 0;
-    auto key = [&](std::size_t k) { return lowered + static_cast<std::uint64_t>(counts_.Prefix(k)); };
     for (std::size_t j = 0; j < frame.size; ++j) {
       const std::size_t k = label_[j];
       const Item& item = items_[frame.begin + j];
-      const std::uint64_t now = key(k);
-      if (lastAt_[k] != kNone) scratch_[lastAt_[k]].gap = now - lastKey_[k];
       const std::size_t at = offset_[k]++;
       scratch_[at] = Item{item.pos, 0};
-      lastAt_[k] = at;
-      lastKey_[k] = now;
+      // Only children that tie inside need their gaps.
+      if (tree_.Ties(tree_.kids[node.firstKid + k])) {
+        const std::uint64_t key = lowered + static_cast<std::uint64_t>(counts_.Prefix(k));
+        if (lastAt_[k] != kNone) scratch_[lastAt_[k]].gap = key - lastKey_[k];
+        lastAt_[k] = at;
+        lastKey_[k] = key;
+      }
       counts_.Add(k, 1);
       lowered += item.gap;
     }
     for (std::size_t k = 0; k < m; ++k) {
-      if (lastAt_[k] != kNone) scratch_[lastAt_[k]].gap = key(k) - lastKey_[k];
+      if (lastAt_[k] != kNone) {
+        scratch_[lastAt_[k]].gap = lowered + static_cast<std::uint64_t>(counts_.Prefix(k)) - lastKey_[k];
+      }
     }
     std::copy(scratch_.begin(), scratch_.begin() + frame.size, items_.begin() + frame.begin);
     std::size_t from = 0;
@@ -291,13 +313,143 @@ class Ascending {
     }
   }
 
+  // Parallel: the queue of slots settles where each part's outputs go, and which lower
+  // items each part receives.
   void Parallel(const Frame& frame) {
     const Node& node = tree_.nodes[frame.node];
     const std::size_t m = node.kidCount;
     const std::size_t s = frame.size;
+    Label(frame, node);
+    // The parts, the largest last, each in sequence order.
+    sizes_.assign(m, 0);
+    for (std::size_t j = 0; j < s; ++j) ++sizes_[label_[j]];
+    std::size_t largest = 0;
+    for (std::size_t k = 1; k < m; ++k) {
+      if (sizes_[k] > sizes_[largest]) largest = k;
+    }
+    offset_.assign(m, 0);
+    std::size_t small = 0;
+    for (std::size_t k = 0; k < m; ++k) {
+      if (k == largest) continue;
+      offset_[k] = small;
+      small += sizes_[k];
+    }
+    offset_[largest] = small;
+    fill_.assign(offset_.begin(), offset_.end());
+    for (std::size_t j = 0; j < s; ++j) {
+      at_[j] = fill_[label_[j]]++;
+      member_[at_[j]] = j;
+      scratch_[at_[j]] = Item{items_[frame.begin + j].pos, 0};
+    }
+    // Walking costs the steps of the turns, counting O(s log s): the cheaper runs.
     const Item* items = &items_[frame.begin];
-    Label(frame);
-    // The queue of slots: each item joins just before the head, each lower item turns it.
+    std::uint64_t steps = 0;
+    for (std::size_t j = 0; j < s; ++j) {
+      const std::uint64_t forward = items[j].gap % (j + 1);
+      steps += std::min<std::uint64_t>(forward, j + 1 - forward);
+    }
+    std::uint64_t budget = 2 * s;
+    for (std::size_t bits = s; bits > 0; bits /= 2) budget += 2 * s;
+    bool gaps = false;
+    for (std::size_t k = 0; k < m; ++k) gaps = gaps || (sizes_[k] > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
+    if (steps <= budget) {
+      Walk(frame, node, gaps);
+    } else {
+      Count(frame, node);
+    }
+    // Where each part's outputs go: the places of its slots in the final queue. The
+    // largest part's are the places left over.
+    const std::size_t pattern = pattern_.size();
+    pattern_.resize(pattern + small);
+    fill_.assign(offset_.begin(), offset_.end());
+    for (std::size_t q = 0; q < s; ++q) {
+      const std::size_t k = label_[queue_[q]];
+      if (k != largest) pattern_[pattern + fill_[k]++] = q;
+    }
+    std::copy(scratch_.begin(), scratch_.begin() + s, items_.begin() + frame.begin);
+    frames_.push_back(Frame{frame.node, frame.begin, s, true, pattern, small});
+    for (std::size_t k = 0; k < m; ++k) {
+      if (sizes_[k] > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + offset_[k], sizes_[k]);
+    }
+  }
+
+  // The queue as a ring of linked slots, turned step by step: each step's slot gives its
+  // part a lower item, a full lap gives each part one per slot it has, and a turn past
+  // half the ring walks back instead (a lap less the slots walked back over). With
+  // `gaps` false no part needs them, and only the ring is kept.
+  void Walk(const Frame& frame, const Node& node, bool gaps) {
+    const std::size_t s = frame.size;
+    const std::size_t m = node.kidCount;
+    present_.assign(m, 0);
+    hits_.assign(m, 0);
+    lastAt_.assign(m, kNone);
+    lastHits_.resize(m);
+    lastLaps_.resize(m);
+    std::int64_t laps = 0;
+    std::size_t head = 0;
+    auto close = [&](std::size_t k) {
+      if (lastAt_[k] == kNone) return;
+      const std::int64_t received = hits_[k] - lastHits_[k] + present_[k] * (laps - lastLaps_[k]);
+      scratch_[lastAt_[k]].gap = static_cast<std::uint64_t>(received);
+    };
+    for (std::size_t j = 0; j < s; ++j) {
+      const std::size_t k = label_[j];
+      // Joining the back of the queue: just before the head.
+      if (j == 0) {
+        next_[0] = 0;
+        prev_[0] = 0;
+      } else {
+        next_[j] = head;
+        prev_[j] = prev_[head];
+        next_[prev_[head]] = j;
+        prev_[head] = j;
+      }
+      const std::uint64_t count = j + 1;
+      const std::uint64_t gap = items_[frame.begin + j].gap;
+      const std::size_t forward = static_cast<std::size_t>(gap % count);
+      const std::size_t back = static_cast<std::size_t>(count) - forward;
+      if (!gaps) {
+        if (forward <= back) {
+          for (std::size_t step = 0; step < forward; ++step) head = next_[head];
+        } else {
+          for (std::size_t step = 0; step < back; ++step) head = prev_[head];
+        }
+        continue;
+      }
+      close(k);
+      ++present_[k];
+      lastAt_[k] = at_[j];
+      lastHits_[k] = hits_[k];
+      lastLaps_[k] = laps;
+      laps += static_cast<std::int64_t>(gap / count);
+      if (forward <= back) {
+        for (std::size_t step = 0; step < forward; ++step) {
+          ++hits_[label_[head]];
+          head = next_[head];
+        }
+      } else {
+        ++laps;
+        for (std::size_t step = 0; step < back; ++step) {
+          head = prev_[head];
+          --hits_[label_[head]];
+        }
+      }
+    }
+    if (gaps) {
+      for (std::size_t k = 0; k < m; ++k) close(k);
+    }
+    for (std::size_t q = 0; q < s; ++q) {
+      queue_[q] = head;
+      head = next_[head];
+    }
+  }
+
+  // The same in O(s log s) whatever the turns: the rank method's ring, rebuilt from the
+  // places the slots were inserted at; then each part's lower items, from the head's way
+  // round the ring.
+  void Count(const Frame& frame, const Node& node) {
+    const std::size_t s = frame.size;
+    const Item* items = &items_[frame.begin];
     std::size_t head = 0;
     for (std::size_t j = 0; j < s; ++j) {
       inserted_[j] = head;
@@ -312,55 +464,10 @@ class Ascending {
       place_[j] = slot;
       free_.Add(slot, -1);
     }
-    // The parts, the largest last.
-    sizes_.assign(m, 0);
-    for (std::size_t j = 0; j < s; ++j) ++sizes_[label_[j]];
-    std::size_t largest = 0;
-    for (std::size_t k = 1; k < m; ++k) {
-      if (sizes_[k] > sizes_[largest]) largest = k;
-    }
-    offset_.assign(m, 0);
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < m; ++k) {
-      if (k == largest) continue;
-      offset_[k] = at;
-      at += sizes_[k];
-    }
-    offset_[largest] = at;
-    const std::size_t small = at;
-    // Where each part's outputs go: the places of its slots in the final queue.
-    const std::size_t pattern = pattern_.size();
-    pattern_.resize(pattern + small);
-    fill_.assign(offset_.begin(), offset_.end());
-    for (std::size_t q = 0; q < s; ++q) {
-      const std::size_t j = ring_[(head + q) % s];
-      const std::size_t k = label_[j];
-      if (k != largest) pattern_[pattern + fill_[k]] = q;
-      ++fill_[k];
-    }
-    // The items by part; the gap field holds the item's index in the sequence for now.
-    fill_.assign(offset_.begin(), offset_.end());
-    for (std::size_t j = 0; j < s; ++j) scratch_[fill_[label_[j]]++] = Item{items[j].pos, j};
-    bool anyTies = false;
-    for (std::size_t k = 0; k < m; ++k) anyTies = anyTies || (sizes_[k] > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
-    if (anyTies) PartGaps(frame, node, head);
-    for (std::size_t j = 0; j < s; ++j) {
-      if (!anyTies) scratch_[j].gap = 0;
-    }
-    std::copy(scratch_.begin(), scratch_.begin() + s, items_.begin() + frame.begin);
-    frames_.push_back(Frame{frame.node, frame.begin, s, true, pattern, small});
-    for (std::size_t k = 0; k < m; ++k) {
-      if (sizes_[k] > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + offset_[k], sizes_[k]);
-    }
-  }
-
-  // The lower items each part receives between its own items: those that come while one
-  // of its slots heads the queue.
-  void PartGaps(const Frame& frame, const Node& node, std::size_t) {
-    const std::size_t s = frame.size;
-    const Item* items = &items_[frame.begin];
+    for (std::size_t q = 0; q < s; ++q) queue_[q] = ring_[(head + q) % s];
+    // The head's way round the ring, unrolled (a lap is s places): turnAt_[j] where it
+    // stands when item j joins.
     const std::uint64_t ring = s;
-    // The head's way round the ring, unrolled: turnAt_[j] when item j joins.
     free_.Reset(s);
     std::size_t headPlace = place_[0];
     std::uint64_t unrolled = headPlace;
@@ -379,29 +486,24 @@ class Ascending {
       }
     }
     const std::uint64_t end = unrolled;
+    // A slot at place p present from u to u' heads the queue ceil((u' - p) / s) -
+    // ceil((u - p) / s) times; summed over a part's present slots at u = q s + r, the
+    // ceiling is q for each, plus one for each slot placed below r.
     free_.Reset(s);
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       const std::size_t size = sizes_[k];
-      Item* part = &scratch_[offset_[k]];
-      if (size == 0 || !tree_.Ties(tree_.kids[node.firstKid + k])) {
-        for (std::size_t t = 0; t < size; ++t) part[t].gap = 0;
-        continue;
-      }
-      // Turns of the part's slots present by `u`: (u / ring) laps each, plus those passed
-      // in the current lap.
+      if (size == 0 || !tree_.Ties(tree_.kids[node.firstKid + k])) continue;
+      const std::size_t* members = &member_[offset_[k]];
       auto passed = [&](std::uint64_t u, std::uint64_t present) {
         return present * (u / ring) + static_cast<std::uint64_t>(free_.Prefix(static_cast<std::size_t>(u % ring)));
       };
       for (std::size_t t = 0; t < size; ++t) {
-        const std::size_t j = static_cast<std::size_t>(part[t].gap);
+        const std::size_t j = members[t];
         free_.Add(place_[j], 1);
-        const std::uint64_t from = turnAt_[j];
-        const std::uint64_t to = t + 1 < size ? turnAt_[static_cast<std::size_t>(part[t + 1].gap)] : end;
-        part[t].gap = passed(to, t + 1) - passed(from, t + 1);
-        removed_.push_back(place_[j]);
+        const std::uint64_t to = t + 1 < size ? turnAt_[members[t + 1]] : end;
+        scratch_[offset_[k] + t].gap = passed(to, t + 1) - passed(turnAt_[j], t + 1);
       }
-      for (std::size_t p : removed_) free_.Add(p, -1);
-      removed_.clear();
+      for (std::size_t t = 0; t < size; ++t) free_.Add(place_[members[t]], -1);
     }
   }
 
@@ -423,6 +525,12 @@ class Ascending {
   std::vector<Item> scratch_;
   std::vector<std::size_t> out_;
   std::vector<std::size_t> label_;
+  std::vector<std::size_t> labelAt_;
+  std::vector<std::size_t> at_;
+  std::vector<std::size_t> member_;
+  std::vector<std::size_t> queue_;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> prev_;
   std::vector<std::size_t> inserted_;
   std::vector<std::size_t> ring_;
   std::vector<std::size_t> place_;
@@ -432,8 +540,11 @@ class Ascending {
   std::vector<std::size_t> sizes_;
   std::vector<std::size_t> lastAt_;
   std::vector<std::uint64_t> lastKey_;
+  std::vector<std::int64_t> present_;
+  std::vector<std::int64_t> hits_;
+  std::vector<std::int64_t> lastHits_;
+  std::vector<std::int64_t> lastLaps_;
   std::vector<std::size_t> pattern_;
-  std::vector<std::size_t> removed_;
   Fenwick counts_;
   Fenwick free_;
   std::vector<Frame> frames_;
@@ -442,7 +553,7 @@ class Ascending {
 // Descending: the order depends on the sequence alone, in place.
 class Descending {
  public:
-  Descending(const Tree& tree, std::size_t n) : tree_(tree), scratch_(n), label_(n) {}
+  Descending(const Tree& tree, std::size_t n) : tree_(tree), scratch_(n), label_(n), order_(n) {}
 
   std::vector<std::size_t> Run(std::vector<std::size_t> items) {
     items_ = std::move(items);
@@ -477,18 +588,39 @@ class Descending {
     }
   }
 
-  // Series: the children from the highest down, each in sequence order.
+  // Series: the children from the highest down, each in sequence order. A visit may hold
+  // few of the node's texts (one run of a parallel node above), so its cost follows the
+  // texts, not the children: a counting sort only when there are more texts than children.
   void Classes(const Frame& frame, const Node& node) {
     const std::size_t m = node.kidCount;
-    offset_.assign(m + 1, 0);
-    for (std::size_t j = 0; j < frame.size; ++j) ++offset_[m - label_[j]];
-    for (std::size_t k = 0; k < m; ++k) offset_[k + 1] += offset_[k];
-    std::vector<std::size_t> starts(offset_.begin(), offset_.end());
-    for (std::size_t j = 0; j < frame.size; ++j) scratch_[offset_[m - 1 - label_[j]]++] = items_[frame.begin + j];
-    std::copy(scratch_.begin(), scratch_.begin() + frame.size, items_.begin() + frame.begin);
-    for (std::size_t r = 0; r < m; ++r) {
-      const std::size_t size = starts[r + 1] - starts[r];
-      if (size > 0) Emit(tree_.kids[node.firstKid + m - 1 - r], frame.begin + starts[r], size);
+    const std::size_t s = frame.size;
+    std::size_t* items = &items_[frame.begin];
+    std::size_t* labels = order_.data();
+    if (m <= s) {
+      offset_.assign(m + 1, 0);
+      for (std::size_t j = 0; j < s; ++j) ++offset_[m - label_[j]];
+      for (std::size_t k = 0; k < m; ++k) offset_[k + 1] += offset_[k];
+      for (std::size_t j = 0; j < s; ++j) {
+        const std::size_t to = offset_[m - 1 - label_[j]]++;
+        scratch_[to] = items[j];
+        labels[to] = label_[j];
+      }
+    } else {
+      for (std::size_t j = 0; j < s; ++j) labels[j] = j;
+      std::sort(labels, labels + s, [this](std::size_t x, std::size_t y) {
+        return label_[x] != label_[y] ? label_[x] > label_[y] : x < y;
+      });
+      for (std::size_t j = 0; j < s; ++j) {
+        scratch_[j] = items[labels[j]];
+        labels[j] = label_[labels[j]];
+      }
+    }
+    std::copy(scratch_.begin(), scratch_.begin() + s, items);
+    for (std::size_t j = 0; j < s;) {
+      std::size_t end = j + 1;
+      while (end < s && labels[end] == labels[j]) ++end;
+      Emit(tree_.kids[node.firstKid + labels[j]], frame.begin + j, end - j);
+      j = end;
     }
   }
 
@@ -512,6 +644,7 @@ class Descending {
   std::vector<std::size_t> items_;
   std::vector<std::size_t> scratch_;
   std::vector<std::size_t> label_;
+  std::vector<std::size_t> order_;
   std::vector<std::size_t> offset_;
   std::vector<Frame> blocks_;
   std::vector<Frame> frames_;
@@ -521,18 +654,28 @@ class Descending {
 
 std::vector<std::size_t> SortNatural(const std::vector<const char*>& texts, bool ascending) {
   const std::size_t n = texts.size();
+  struct Text {
+    const char* bytes;
+    std::size_t index;
+  };
+  std::vector<Text> sorted(n);
+  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{texts[k], k};
+  std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) { return TokenLess(a.bytes, b.bytes); });
   std::vector<std::size_t> order(n);
-  for (std::size_t k = 0; k < n; ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&texts](std::size_t a, std::size_t b) { return TokenLess(texts[a], texts[b]); });
-  std::vector<std::uint32_t> levels(n, 0);
+  for (std::size_t k = 0; k < n; ++k) order[k] = sorted[k].index;
+  // Without two different texts that tie, A orders the list as the token order does, and
+  // the sort's result is that order. Ties between any two texts show between neighbours.
   bool ties = false;
-  for (std::size_t k = 1; k < n; ++k) {
-    levels[k] = Divergence(texts[order[k - 1]], texts[order[k]]);
-    ties = ties || (levels[k] % 2 == 1 && levels[k] != kDuplicate);
-  }
+  for (std::size_t k = 1; k < n && !ties; ++k) ties = Part(sorted[k - 1].bytes, sorted[k].bytes, nullptr) == Split::kTied;
   if (!ties) {
     if (!ascending) std::reverse(order.begin(), order.end());
     return order;
+  }
+  std::vector<std::uint32_t> levels(n, 0);
+  for (std::size_t k = 1; k < n; ++k) {
+    std::uint32_t depth = 0;
+    const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, &depth);
+    levels[k] = split == Split::kIdentical ? kDuplicate : 2 * depth + (split == Split::kTied ? 1 : 0);
   }
   const Tree tree = BuildTree(levels);
   std::vector<std::size_t> rank(n);
