@@ -29,7 +29,9 @@ class Fenwick {
   }
   // All positions at 1.
   void FillOnes() {
-    for (std::size_t i = 1; i < tree_.size(); ++i) tree_[i] = static_cast<std::ptrdiff_t>(i & (~i + 1));
+    for (std::size_t i = 1; i < tree_.size(); ++i) {
+      tree_[i] = static_cast<std::ptrdiff_t>(i & (~i + 1));
+    }
   }
   void Add(std::size_t position, std::ptrdiff_t delta) {
     for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;

@@ -1,229 +1,110 @@
-// PROOF-COMMENT
+// The exchange sort under natural comparison A, without running its O(n^2) passes.
+//
+// Terms. The swap test S(held, item) is "held after item" ascending and "held not after
+// item" descending. A pass from place i holds the item there; each later item that passes
+// S against the held one becomes held (a record) and trades places with it, so the records
+// move on one record each and the last lands on place i. A set D beats the rest when
+// S(x, d) holds and S(d, x) fails for every d in D and every x outside it.
+//
+// 1. The order is a tree (natural_tree.h). Read a text as tokens: a byte, or a run of
+//    digits as its number. A compares token by token: identical bytes and equal numbers
+//    ("007", "7") go on; at the first other pair the heavier token is after, numbers by
+//    value, a number against a byte by the weight of its first digit (48 to 57, which no
+//    other byte weighs), and tokens of equal weight tie. (A's prefix of identical bytes,
+//    moved back to where a digit run began, ends between tokens, and equal numbers go on
+//    with the bytes after them.) So "after" is the order of the trie of tokens, its nodes
+//    series (weight classes, each below the next) and parallel (the members of a class,
+//    and the texts that stop at a node, tied throughout). A node whose texts do not tie
+//    is a chain and comes out in token order; one of identical texts in any order.
+//
+// 2. Dominant sets. If D beats the rest, D's items (taken in order) move under the passes
+//    as under the sort of D's subsequence alone, and D ends on the first places. A pass
+//    holding a D item has only D records. A pass holding another takes the first D item
+//    after it as a record (whatever it holds then is not in D), then only D records, the
+//    last landing on place i. Either way D's items change as in the pass of D's own sort
+//    that holds that first item, and place i ends with a D item while any is left.
+//    Ascending, the lower classes of a series node beat the higher ones; descending, the
+//    higher ones beat the lower.
+//
+// 3. The window. Let L beat T. A pass holding an L item moves no T item. A pass holding a
+//    T item at i has T records up to the first L item after i, then L records only. On the
+//    window W (the T items from i to that L item) it is a turn, a pass whose last record
+//    goes to the back of W, not the front; place i gets an L item, and the next pass
+//    holds the turned W's front. Following the list from T's first item: each T item joins
+//    the back of W, each L item turns W, and when the L items are spent W is sorted by its
+//    own passes. So T's order depends only on T's items in order and on the number of L
+//    items after each before the next ("gaps"). A turn is a pass, then the front item
+//    moved to the back. A node of the tree is sorted this way, its gaps the items that
+//    beat it, class by class of a series node as 2 gives them.
+//
+// 4. Ascending, parallel. No two texts of different parts (children) swap. A turn's
+//    records lie in the part of W's front item, on whose items it is a turn of that part's
+//    own window; other parts keep their order; and the front place goes to the back. So
+//    the parts' labels move as a queue (joining at the back, a turn moving the front label
+//    to the back), each turn goes to the part whose label is in front, and W's own passes
+//    sort each part on its places. Each part comes out as it would alone, with the turns
+//    it received as its gaps, and the parts' outputs fill the places of their labels in
+//    the final queue. With parts of one text each, this is exchange_sort.cpp's queue.
+//
+// 5. Descending, parallel. Any two texts of different parts swap. In a pass the held item
+//    changes at each item of another part, so each place takes the part of the place
+//    before it: labels shift one place on, the last to the front, and a turn leaves them
+//    where they were. A run of one part's items in W (a block) is entered holding its
+//    first item; the pass crosses it and leaves its last record on the place after it,
+//    which the turn's move brings back into the block: each block turns on its own. In W's
+//    own passes, pass k shifts the labels from place k on, so the blocks keep their places
+//    counted from k; every block turns but the last, whose last record goes to place k.
+//    So the blocks come out last first, each as it would alone. By induction over the
+//    tree no gap matters: a series node comes out class by class from the highest, each
+//    class in its items' order; a parallel node block by block, last first.
+//
+// 6. The turns each part receives (ascending). A ring of linked slots is turned step by
+//    step: each step credits the part whose slot it passes, a full lap credits each part
+//    once per slot, and a turn past half the ring walks back instead (a lap, less the
+//    slots walked back over). When those steps would pass O(s log s), the ring is rebuilt
+//    from the slots' insertion places instead (exchange_sort.cpp) and the head's way round
+//    it unrolled to a number u, s per lap: a slot at place p, present from u to u', heads
+//    the queue ceil((u' - p) / s) - ceil((u - p) / s) times, which a Fenwick tree over
+//    the part's slots sums.
+//
+// Cost: the token sort, then O(s) or O(s log s) for each node with s texts below which
+// texts tie: O(log n) per text for each such node above it. The tree is walked with a
+// stack of its own, so the nesting of ties does not reach the call stack.
 #include "strings/natural_exchange.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "strings/fenwick.h"
-#include "strings/natural_compare.h"
+#include "strings/natural_tree.h"
 
 namespace lindqar::exchange {
 namespace {
 
-using natural::IsDigit;
-using natural::kWeight;
+using natural::Tree;
+using natural::TreeKid;
+using natural::TreeNode;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// The level of two byte-identical texts: below every other split.
-constexpr std::uint32_t kDuplicate = static_cast<std::uint32_t>(-1);
-
-const unsigned char* Bytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
-
-// Two digit runs by value: -1 or 1 when they differ; 0 when equal, with `a` and `b` moved
-// past both runs.
-inline int CompareNumbers(const unsigned char*& a, const unsigned char*& b) {
-  const unsigned char* x = a;
-  const unsigned char* y = b;
-  while (*x == '0') ++x;
-  while (*y == '0') ++y;
-  while (IsDigit(*x) && *x == *y) {
-    ++x;
-    ++y;
-  }
-  if (!IsDigit(*x) && !IsDigit(*y)) {
-    a = x;
-    b = y;
-    return 0;
-  }
-  // The first digits that differ decide, unless one run has more digits left.
-  const int first = *x < *y ? -1 : 1;
-  for (;;) {
-    const bool moreX = IsDigit(*x);
-    const bool moreY = IsDigit(*y);
-    if (moreX != moreY) return moreX ? 1 : -1;
-    if (!moreX) return first;
-    ++x;
-    ++y;
-  }
-}
-
-// The token order: texts as sequences of tokens (a byte, or a digit run read as its
-// number), compared token by token, a byte by its weight and bytes of equal weight by
-// value (the end first), numbers by value. Texts of equal tokens go by their bytes, so
-// that identical texts are neighbours.
-bool TokenLess(const char* first, const char* second) {
-  const unsigned char* a = Bytes(first);
-  const unsigned char* b = Bytes(second);
-  for (;;) {
-    const unsigned char* start = a;
-    while (*a == *b && *a != 0) {
-      ++a;
-      ++b;
-    }
-    if (*a == *b) return std::strcmp(first, second) < 0;
-    natural::detail::BackToRunStart(start, a, b);
-    if (IsDigit(*a) && IsDigit(*b)) {
-      const int order = CompareNumbers(a, b);
-      if (order != 0) return order < 0;
-      continue;
-    }
-    if (kWeight[*a] != kWeight[*b]) return kWeight[*a] < kWeight[*b];
-    return *a < *b;
-  }
-}
-
-// How two neighbours of the token order part: strictly ordered, tied under A, or identical.
-enum class Split { kOrdered, kTied, kIdentical };
-
-// Where two neighbours of the token order part; with `depth`, also after how many common
-// tokens.
-Split Part(const char* first, const char* second, std::uint32_t* depth) {
-  const unsigned char* a = Bytes(first);
-  const unsigned char* b = Bytes(second);
-  bool identical = true;
-  for (;;) {
-    const unsigned char* start = a;
-    while (*a == *b && *a != 0) {
-      ++a;
-      ++b;
-    }
-    natural::detail::BackToRunStart(start, a, b);
-    if (depth != nullptr) {
-      for (const unsigned char* p = start; p != a; ++p) {
-        if (!IsDigit(*p) || p == start || !IsDigit(p[-1])) ++*depth;
-      }
-    }
-    if (IsDigit(*a) && IsDigit(*b)) {
-      const unsigned char* runA = a;
-      const unsigned char* runB = b;
-      if (CompareNumbers(a, b) != 0) return Split::kOrdered;
-      identical = identical && a - runA == b - runB;
-      if (depth != nullptr) ++*depth;
-      continue;
-    }
-    if (*a == 0 && *b == 0) return identical ? Split::kIdentical : Split::kTied;
-    return kWeight[*a] != kWeight[*b] ? Split::kOrdered : Split::kTied;
-  }
-}
-
-// The order as a tree over the token order: a node holds a range of it; an even level
-// is a series node (its children in ascending order, each below the next), an odd one a
-// parallel node (children tie with each other).
-struct Node {
-  std::uint32_t level;
-  std::size_t lo;
-  std::size_t hi;
-  std::size_t firstKid;
-  std::size_t kidCount;
-  // Whether two different texts below tie; if not, the node's order is the token order.
-  bool ties;
-};
-
-// A child: its first position, and its node (kNone for a single text).
-struct Kid {
-  std::size_t lo;
-  std::size_t node;
-};
-
-struct Tree {
-  std::vector<Node> nodes;
-  std::vector<Kid> kids;
-  Kid root;
-
-  bool IsParallel(const Node& node) const { return node.level % 2 == 1; }
-  // The index among the node's children of the one holding position `pos`.
-  std::size_t KidOf(const Node& node, std::size_t pos) const {
-    std::size_t lo = 0;
-    std::size_t hi = node.kidCount - 1;
-    while (lo < hi) {
-      const std::size_t mid = (lo + hi + 1) / 2;
-      if (kids[node.firstKid + mid].lo <= pos) {
-        lo = mid;
-      } else {
-        hi = mid - 1;
-      }
-    }
-    return lo;
-  }
-  bool Ties(const Kid& kid) const { return kid.node != kNone && nodes[kid.node].ties; }
-};
-
-// Builds the tree from the levels between neighbours (levels[k] between k - 1 and k), as a
-// Cartesian tree over them: a node of level L spans neighbours parted at L or above, and
-// its children are cut where they part at exactly L.
-Tree BuildTree(const std::vector<std::uint32_t>& levels) {
-  const std::size_t n = levels.size();
-  Tree tree;
-  struct Edge {
-    std::size_t parent;
-    Kid kid;
-  };
-  std::vector<Edge> edges;
-  edges.reserve(2 * n);
-  std::vector<std::size_t> open;
-  auto attach = [&](std::size_t parent, const Kid& kid) {
-    edges.push_back(Edge{parent, kid});
-    Node& node = tree.nodes[parent];
-    ++node.kidCount;
-    if (kid.node != kNone && tree.nodes[kid.node].ties) node.ties = true;
-  };
-  auto close = [&](std::size_t hi) {
-    const std::size_t top = open.back();
-    open.pop_back();
-    tree.nodes[top].hi = hi;
-    return Kid{tree.nodes[top].lo, top};
-  };
-  Kid last{0, kNone};
-  for (std::size_t k = 1; k < n; ++k) {
-    const std::uint32_t level = levels[k];
-    while (!open.empty() && tree.nodes[open.back()].level > level) {
-      attach(open.back(), last);
-      last = close(k);
-    }
-    if (open.empty() || tree.nodes[open.back()].level != level) {
-      const bool ties = level % 2 == 1 && level != kDuplicate;
-      tree.nodes.push_back(Node{level, last.lo, 0, 0, 0, ties});
-      open.push_back(tree.nodes.size() - 1);
-    }
-    attach(open.back(), last);
-    last = Kid{k, kNone};
-  }
-  while (!open.empty()) {
-    attach(open.back(), last);
-    last = close(n);
-  }
-  tree.root = last;
-  // The children of each node, contiguous and in order: edges were made left to right.
-  std::size_t at = 0;
-  for (Node& node : tree.nodes) {
-    node.firstKid = at;
-    at += node.kidCount;
-    node.kidCount = 0;
-  }
-  tree.kids.resize(edges.size());
-  for (const Edge& edge : edges) {
-    Node& node = tree.nodes[edge.parent];
-    tree.kids[node.firstKid + node.kidCount++] = edge.kid;
-  }
-  return tree;
-}
-
-// An item of the sequence a node is sorted on: its position in the token order, and the
-// number of lower items (or lower tokens of enclosing nodes) after it, up to the next item
-// of the node.
+// An item of the sequence a node is sorted on: its position in the token order, and its
+// gap (3): the number of items after it, up to the node's next item or the end, that beat
+// the node's texts.
 struct Item {
   std::size_t pos;
   std::uint64_t gap;
 };
 
+// Makes `v` hold at least n elements; scratch grows to the largest node that needs it.
+template <class T>
+void Fit(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
 // Ascending: the sequence of each node, turned into the order it comes out in.
 class Ascending {
  public:
-  Ascending(const Tree& tree, std::size_t n)
-      : tree_(tree), scratch_(n), out_(n), label_(n), labelAt_(n), at_(n), member_(n), queue_(n), next_(n), prev_(n),
-        inserted_(n), ring_(n), place_(n), turnAt_(n) {}
+  Ascending(const Tree& tree, std::size_t n) : tree_(tree), out_(n) {}
 
   std::vector<std::size_t> Run(std::vector<Item> items) {
     items_ = std::move(items);
@@ -233,7 +114,7 @@ class Ascending {
       frames_.pop_back();
       if (frame.post) {
         Interleave(frame);
-      } else if (tree_.IsParallel(tree_.nodes[frame.node])) {
+      } else if (tree_.nodes[frame.node].parallel) {
         Parallel(frame);
       } else {
         Series(frame);
@@ -255,7 +136,7 @@ class Ascending {
   // A child's items, at begin..begin+size of the buffers: written out at once when they
   // tie nowhere (a node's sequence holds all its texts, so that is its range), queued
   // otherwise.
-  void Emit(const Kid& kid, std::size_t begin, std::size_t size) {
+  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
     if (!tree_.Ties(kid)) {
       for (std::size_t k = 0; k < size; ++k) out_[begin + k] = kid.lo + k;
     } else {
@@ -264,17 +145,23 @@ class Ascending {
   }
 
   // label_[j]: the child holding item j.
-  void Label(const Frame& frame, const Node& node) {
+  void Label(const Frame& frame, const TreeNode& node) {
+    Fit(label_, frame.size);
+    Fit(labelAt_, node.hi - node.lo);
+    Fit(scratch_, frame.size);
+    const TreeKid* kids = &tree_.kids[node.firstKid];
     for (std::size_t k = 0; k < node.kidCount; ++k) {
-      const std::size_t end = k + 1 < node.kidCount ? tree_.kids[node.firstKid + k + 1].lo : node.hi;
-      for (std::size_t pos = tree_.kids[node.firstKid + k].lo; pos < end; ++pos) labelAt_[pos - node.lo] = k;
+      const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
+      for (std::size_t pos = kids[k].lo; pos < end; ++pos) labelAt_[pos - node.lo] = k;
     }
-    for (std::size_t j = 0; j < frame.size; ++j) label_[j] = labelAt_[items_[frame.begin + j].pos - node.lo];
+    for (std::size_t j = 0; j < frame.size; ++j) {
+      label_[j] = labelAt_[items_[frame.begin + j].pos - node.lo];
+    }
   }
 
-  // Series: each child on its own items, lower children's items counting as lower items.
+  // Series (2): each child on its own items, a lower child's items adding to the gaps.
   void Series(const Frame& frame) {
-    const Node& node = tree_.nodes[frame.node];
+    const TreeNode& node = tree_.nodes[frame.node];
     const std::size_t m = node.kidCount;
     Label(frame, node);
     offset_.assign(m + 1, 0);
@@ -300,9 +187,9 @@ class Ascending {
       lowered += item.gap;
     }
     for (std::size_t k = 0; k < m; ++k) {
-      if (lastAt_[k] != kNone) {
-        scratch_[lastAt_[k]].gap = lowered + static_cast<std::uint64_t>(counts_.Prefix(k)) - lastKey_[k];
-      }
+      if (lastAt_[k] == kNone) continue;
+      const std::uint64_t key = lowered + static_cast<std::uint64_t>(counts_.Prefix(k));
+      scratch_[lastAt_[k]].gap = key - lastKey_[k];
     }
     std::copy(scratch_.begin(), scratch_.begin() + frame.size, items_.begin() + frame.begin);
     std::size_t from = 0;
@@ -313,10 +200,10 @@ class Ascending {
     }
   }
 
-  // Parallel: the queue of slots settles where each part's outputs go, and which lower
-  // items each part receives.
+  // Parallel (4): the queue of slots settles where each part's outputs go, and the turns
+  // each part receives.
   void Parallel(const Frame& frame) {
-    const Node& node = tree_.nodes[frame.node];
+    const TreeNode& node = tree_.nodes[frame.node];
     const std::size_t m = node.kidCount;
     const std::size_t s = frame.size;
     Label(frame, node);
@@ -335,13 +222,15 @@ class Ascending {
       small += sizes_[k];
     }
     offset_[largest] = small;
+    Fit(at_, s);
+    Fit(queue_, s);
     fill_.assign(offset_.begin(), offset_.end());
     for (std::size_t j = 0; j < s; ++j) {
       at_[j] = fill_[label_[j]]++;
-      member_[at_[j]] = j;
       scratch_[at_[j]] = Item{items_[frame.begin + j].pos, 0};
     }
-    // Walking costs the steps of the turns, counting O(s log s): the cheaper runs.
+    // Walking costs the steps of the turns (few where gaps are short, as they mostly are),
+    // counting O(s log s) whatever they are: the cheaper runs.
     const Item* items = &items_[frame.begin];
     std::uint64_t steps = 0;
     for (std::size_t j = 0; j < s; ++j) {
@@ -351,7 +240,9 @@ class Ascending {
     std::uint64_t budget = 2 * s;
     for (std::size_t bits = s; bits > 0; bits /= 2) budget += 2 * s;
     bool gaps = false;
-    for (std::size_t k = 0; k < m; ++k) gaps = gaps || (sizes_[k] > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
+    for (std::size_t k = 0; k < m; ++k) {
+      gaps = gaps || (sizes_[k] > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
+    }
     if (steps <= budget) {
       Walk(frame, node, gaps);
     } else {
@@ -373,13 +264,15 @@ class Ascending {
     }
   }
 
-  // The queue as a ring of linked slots, turned step by step: each step's slot gives its
-  // part a lower item, a full lap gives each part one per slot it has, and a turn past
-  // half the ring walks back instead (a lap less the slots walked back over). With
-  // `gaps` false no part needs them, and only the ring is kept.
-  void Walk(const Frame& frame, const Node& node, bool gaps) {
+  // The queue as a ring of linked slots, turned step by step (6): each step credits the
+  // part whose slot it passes, a full lap each part once per slot, and a turn past half
+  // the ring walks back instead (a lap, less the slots walked back over). With `gaps`
+  // false no part needs its turns, and only the ring is kept.
+  void Walk(const Frame& frame, const TreeNode& node, bool gaps) {
     const std::size_t s = frame.size;
     const std::size_t m = node.kidCount;
+    Fit(next_, s);
+    Fit(prev_, s);
     present_.assign(m, 0);
     hits_.assign(m, 0);
     lastAt_.assign(m, kNone);
@@ -444,12 +337,18 @@ class Ascending {
     }
   }
 
-  // The same in O(s log s) whatever the turns: the rank method's ring, rebuilt from the
-  // places the slots were inserted at; then each part's lower items, from the head's way
-  // round the ring.
-  void Count(const Frame& frame, const Node& node) {
+  // The same in O(s log s) whatever the turns (6): the ring rebuilt from the places the
+  // slots were inserted at, as exchange_sort.cpp does; then each part's turns, from the
+  // head's way round the ring.
+  void Count(const Frame& frame, const TreeNode& node) {
     const std::size_t s = frame.size;
     const Item* items = &items_[frame.begin];
+    Fit(inserted_, s);
+    Fit(ring_, s);
+    Fit(place_, s);
+    Fit(turnAt_, s);
+    Fit(member_, s);
+    for (std::size_t j = 0; j < s; ++j) member_[at_[j]] = j;
     std::size_t head = 0;
     for (std::size_t j = 0; j < s; ++j) {
       inserted_[j] = head;
@@ -480,7 +379,8 @@ class Ascending {
       const std::uint64_t rest = turns % present;
       if (rest != 0) {
         const std::uint64_t rank = static_cast<std::uint64_t>(free_.Prefix(headPlace));
-        const std::size_t next = free_.Kth(static_cast<std::ptrdiff_t>((rank + rest) % present) + 1);
+        const std::ptrdiff_t target = static_cast<std::ptrdiff_t>((rank + rest) % present) + 1;
+        const std::size_t next = free_.Kth(target);
         unrolled += (next + s - headPlace) % s;
         headPlace = next;
       }
@@ -495,7 +395,8 @@ class Ascending {
       if (size == 0 || !tree_.Ties(tree_.kids[node.firstKid + k])) continue;
       const std::size_t* members = &member_[offset_[k]];
       auto passed = [&](std::uint64_t u, std::uint64_t present) {
-        return present * (u / ring) + static_cast<std::uint64_t>(free_.Prefix(static_cast<std::size_t>(u % ring)));
+        const std::size_t below = static_cast<std::size_t>(u % ring);
+        return present * (u / ring) + static_cast<std::uint64_t>(free_.Prefix(below));
       };
       for (std::size_t t = 0; t < size; ++t) {
         const std::size_t j = members[t];
@@ -511,7 +412,8 @@ class Ascending {
   void Interleave(const Frame& frame) {
     std::size_t* out = &out_[frame.begin];
     for (std::size_t q = 0; q < frame.size; ++q) scratch_[q].pos = kNone;
-    for (std::size_t i = 0; i < frame.small; ++i) scratch_[pattern_[frame.pattern + i]].pos = out[i];
+    const std::size_t* places = &pattern_[frame.pattern];
+    for (std::size_t i = 0; i < frame.small; ++i) scratch_[places[i]].pos = out[i];
     std::size_t next = frame.small;
     for (std::size_t q = 0; q < frame.size; ++q) {
       if (scratch_[q].pos == kNone) scratch_[q].pos = out[next++];
@@ -550,7 +452,7 @@ class Ascending {
   std::vector<Frame> frames_;
 };
 
-// Descending: the order depends on the sequence alone, in place.
+// Descending (5): the order follows from the items' order alone, rearranged in place.
 class Descending {
  public:
   Descending(const Tree& tree, std::size_t n) : tree_(tree), scratch_(n), label_(n), order_(n) {}
@@ -561,10 +463,10 @@ class Descending {
     while (!frames_.empty()) {
       const Frame frame = frames_.back();
       frames_.pop_back();
-      const Node& node = tree_.nodes[frame.node];
+      const TreeNode& node = tree_.nodes[frame.node];
       std::size_t* items = &items_[frame.begin];
       for (std::size_t j = 0; j < frame.size; ++j) label_[j] = tree_.KidOf(node, items[j]);
-      if (tree_.IsParallel(node)) {
+      if (node.parallel) {
         Blocks(frame, node);
       } else {
         Classes(frame, node);
@@ -580,18 +482,19 @@ class Descending {
     std::size_t size;
   };
 
-  void Emit(const Kid& kid, std::size_t begin, std::size_t size) {
+  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
     if (tree_.Ties(kid)) {
       frames_.push_back(Frame{kid.node, begin, size});
     } else {
-      std::sort(items_.begin() + begin, items_.begin() + begin + size, std::greater<std::size_t>());
+      std::sort(items_.begin() + begin, items_.begin() + begin + size,
+                std::greater<std::size_t>());
     }
   }
 
   // Series: the children from the highest down, each in sequence order. A visit may hold
   // few of the node's texts (one run of a parallel node above), so its cost follows the
   // texts, not the children: a counting sort only when there are more texts than children.
-  void Classes(const Frame& frame, const Node& node) {
+  void Classes(const Frame& frame, const TreeNode& node) {
     const std::size_t m = node.kidCount;
     const std::size_t s = frame.size;
     std::size_t* items = &items_[frame.begin];
@@ -624,20 +527,23 @@ class Descending {
     }
   }
 
-  // Parallel: the runs of one child, last run first.
-  void Blocks(const Frame& frame, const Node& node) {
+  // Parallel: the blocks (runs of one child's items), last block first.
+  void Blocks(const Frame& frame, const TreeNode& node) {
+    std::size_t* items = &items_[frame.begin];
     std::size_t at = frame.size;
     blocks_.clear();
     for (std::size_t j = 0; j < frame.size;) {
       std::size_t end = j + 1;
       while (end < frame.size && label_[end] == label_[j]) ++end;
       at -= end - j;
-      std::copy(items_.begin() + frame.begin + j, items_.begin() + frame.begin + end, scratch_.begin() + at);
+      std::copy(items + j, items + end, scratch_.begin() + at);
       blocks_.push_back(Frame{label_[j], at, end - j});
       j = end;
     }
-    std::copy(scratch_.begin(), scratch_.begin() + frame.size, items_.begin() + frame.begin);
-    for (const Frame& block : blocks_) Emit(tree_.kids[node.firstKid + block.node], frame.begin + block.begin, block.size);
+    std::copy(scratch_.begin(), scratch_.begin() + frame.size, items);
+    for (const Frame& block : blocks_) {
+      Emit(tree_.kids[node.firstKid + block.node], frame.begin + block.begin, block.size);
+    }
   }
 
   const Tree& tree_;
@@ -653,31 +559,15 @@ class Descending {
 }  // namespace
 
 std::vector<std::size_t> SortNatural(const std::vector<const char*>& texts, bool ascending) {
-  const std::size_t n = texts.size();
-  struct Text {
-    const char* bytes;
-    std::size_t index;
-  };
-  std::vector<Text> sorted(n);
-  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{texts[k], k};
-  std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) { return TokenLess(a.bytes, b.bytes); });
-  std::vector<std::size_t> order(n);
-  for (std::size_t k = 0; k < n; ++k) order[k] = sorted[k].index;
+  Tree tree = natural::BuildTree(texts);
+  std::vector<std::size_t> order = std::move(tree.order);
   // Without two different texts that tie, A orders the list as the token order does, and
-  // the sort's result is that order. Ties between any two texts show between neighbours.
-  bool ties = false;
-  for (std::size_t k = 1; k < n && !ties; ++k) ties = Part(sorted[k - 1].bytes, sorted[k].bytes, nullptr) == Split::kTied;
-  if (!ties) {
+  // that order is the sort's result.
+  if (!tree.ties) {
     if (!ascending) std::reverse(order.begin(), order.end());
     return order;
   }
-  std::vector<std::uint32_t> levels(n, 0);
-  for (std::size_t k = 1; k < n; ++k) {
-    std::uint32_t depth = 0;
-    const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, &depth);
-    levels[k] = split == Split::kIdentical ? kDuplicate : 2 * depth + (split == Split::kTied ? 1 : 0);
-  }
-  const Tree tree = BuildTree(levels);
+  const std::size_t n = order.size();
   std::vector<std::size_t> rank(n);
   for (std::size_t k = 0; k < n; ++k) rank[order[k]] = k;
   std::vector<std::size_t> result;

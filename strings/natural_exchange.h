@@ -1,7 +1,12 @@
 // Internal: the exchange sort of the natural list sort, without its O(n^2) passes.
 //
 //   std::vector<const char*> texts = {"b", "a10", "A", "a9"};
-//   exchange::SortNatural(texts, true);   // {2, 3, 1, 0}: "A", "a9", "a10", "b"
+//   exchange::SortNatural(texts, true);    // {3, 2, 1, 0}: "a9", "A", "a10", "b"
+//   exchange::SortNatural(texts, false);   // {0, 3, 2, 1}: "b", "a9", "A", "a10"
+//
+// "A" ties with "a9" and with "a10" (their first bytes differ only in case), though "a9"
+// is before "a10": where it ends, and that descending is not the reverse, is the exchange
+// sort's doing.
 //
 // The sort: for each position i in turn, every later item that passes the swap test
 // against the item held at i trades places with it. The swap test is natural comparison

@@ -208,6 +208,76 @@ TEST(Ordering, DescendingInputWithTiesAgreesWithExchangeSort) {
   }
 }
 
+std::string RandomText(std::mt19937& rng, const std::string& alphabet, int maxLength) {
+  std::string s;
+  const int length = static_cast<int>(rng() % (maxLength + 1));
+  for (int k = 0; k < length; ++k) s += alphabet[rng() % alphabet.size()];
+  return s;
+}
+
+Items NaturalSorted(Items items, int ascending) {
+  lindqar::test::RefAlphaSortStrings(items, ascending);
+  return items;
+}
+
+// Natural order of lists rich in ties of every kind: case variants, separators against
+// each other and the end, equal numbers written with other zeros, and ties nested inside
+// the parts of other ties. Where tied texts end depends on the whole list, so lists of
+// many shapes are checked against the exchange sort's passes, run one by one.
+TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
+  struct Source {
+    const char* name;
+    std::string alphabet;
+    int maxItems;
+    int maxLength;
+    int rounds;
+  };
+  const Source sources[] = {
+      {"separators", "aAbB01/[\\", 12, 6, 120000},
+      {"case", "aAbB", 30, 5, 30000},
+      {"zeros", "aA01/", 40, 6, 15000},
+      {"long", "aAbB01/[\\", 200, 6, 600},
+  };
+  std::mt19937 rng(16);
+  for (const Source& source : sources) {
+    for (int round = 0; round < source.rounds; ++round) {
+      Items items(rng() % (source.maxItems + 1));
+      for (std::string& s : items) s = RandomText(rng, source.alphabet, source.maxLength);
+      for (int ascending : {1, 0}) {
+        SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " ascending " + std::to_string(ascending));
+        ASSERT_EQ(Sorted(items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown), NaturalSorted(items, ascending));
+      }
+    }
+  }
+}
+
+// Lists of thousands: words with ties nested several letters deep, names whose numbers
+// tie, and a tie of two parts with many lower texts between its texts, so that its queue
+// turns far (half round and more), which the sort counts another way than short turns.
+TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
+  std::mt19937 rng(17);
+  Items words;
+  for (int k = 0; k < 3000; ++k) words.push_back(RandomText(rng, "aAbBcC", 6));
+  Items names;
+  for (int k = 0; k < 3000; ++k) {
+    names.push_back(RandomText(rng, "nN", 2) + std::string(rng() % 3, '0') + std::to_string(rng() % 40) +
+                    RandomText(rng, "xX/", 2));
+  }
+  Items farTurns;
+  for (int j = 0; j < 100; ++j) {
+    farTurns.push_back((rng() % 2 == 0 ? "b" : "B") + RandomText(rng, "aA0", 3));
+    const int lower = j / 2 + (j % 7 == 0 ? j + 1 : 0);
+    for (int k = 0; k < lower; ++k) farTurns.push_back("a" + std::to_string(rng() % 1000));
+  }
+  const std::pair<const char*, const Items*> lists[] = {{"words", &words}, {"names", &names}, {"far turns", &farTurns}};
+  for (const auto& [name, items] : lists) {
+    for (int ascending : {1, 0}) {
+      SCOPED_TRACE(std::string(name) + " ascending " + std::to_string(ascending));
+      EXPECT_EQ(Sorted(*items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown), NaturalSorted(*items, ascending));
+    }
+  }
+}
+
 TEST(Ordering, QuickSortAgreesWithStepByStepPartition) {
   const std::string alphabet = "aAb0\xe9";
   std::mt19937 rng(11);

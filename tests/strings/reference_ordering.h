@@ -1,14 +1,18 @@
 // Reference forms of the orderings, written as directly as their definitions read: natural
 // comparisons A and B (recursive, by index), the exchange sort that reaches every item
-// through the list's find-by-position operation, and the last-element-pivot quicksort.
-// They are slow and recurse without bound on purpose; the tests run them on small inputs
-// only and compare the library's fast forms against them.
+// through the list's find-by-position operation (and the same passes over a vector, for
+// lists of thousands), and the last-element-pivot quicksort. They are slow and recurse
+// without bound on purpose; the tests run them on small inputs only and compare the
+// library's fast forms against them.
 #ifndef LINDQAR_TESTS_STRINGS_REFERENCE_ORDERING_H
 #define LINDQAR_TESTS_STRINGS_REFERENCE_ORDERING_H
 
 #include <lindqar/platform.h>
 
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace lindqar::test {
 
@@ -97,6 +101,17 @@ void RefExchangeSort(CStringList& list, SwapTest swapTest) {
   }
 }
 
+// The same passes over a vector: O(n^2) swap tests instead of O(n^3) list steps.
+template <class SwapTest>
+void RefExchangeSort(std::vector<std::string>& items, SwapTest swapTest) {
+  const std::size_t n = items.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (swapTest(items[i], items[j])) std::swap(items[i], items[j]);
+    }
+  }
+}
+
 inline void RefSortStrings(CStringList& list, int caseSensitive) {
   RefExchangeSort(list, [caseSensitive](const CString& held, const CString& item) {
     return caseSensitive != 0 ? held.Compare(item) > 0 : held.CompareNoCase(item) > 0;
@@ -106,6 +121,13 @@ inline void RefSortStrings(CStringList& list, int caseSensitive) {
 inline void RefAlphaSortStrings(CStringList& list, int ascending) {
   RefExchangeSort(list, [ascending](const CString& held, const CString& item) {
     const bool after = RefAfterA(held, item);
+    return ascending != 0 ? after : !after;
+  });
+}
+
+inline void RefAlphaSortStrings(std::vector<std::string>& items, int ascending) {
+  RefExchangeSort(items, [ascending](const std::string& held, const std::string& item) {
+    const bool after = RefAfterA(held.c_str(), item.c_str());
     return ascending != 0 ? after : !after;
   });
 }

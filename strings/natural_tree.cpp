@@ -1,0 +1,218 @@
+// The token order of natural comparison A and the tree of series and parallel nodes over
+// it. Neighbours in token order part at some token; where they part is a level: 2d after
+// d common tokens when the next differ in weight, 2d + 1 when they weigh the same (the
+// texts tie), and deeper than any other for identical texts. The tree is the Cartesian tree of
+// those levels, built with a stack: a node of level L spans neighbours that part at L or
+// above, its children are cut where they part at exactly L, and odd levels are parallel.
+#include "strings/natural_tree.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "strings/natural_compare.h"
+
+namespace lindqar::natural {
+namespace {
+
+// The level of two identical texts: deeper than any other.
+constexpr std::uint32_t kIdentical = static_cast<std::uint32_t>(-1);
+
+const unsigned char* Bytes(const char* text) {
+  return reinterpret_cast<const unsigned char*>(text);
+}
+
+// Two digit runs by value: -1 or 1 when they differ; 0 when equal, with `a` and `b` moved
+// past both runs.
+inline int CompareNumbers(const unsigned char*& a, const unsigned char*& b) {
+  const unsigned char* x = a;
+  const unsigned char* y = b;
+  while (*x == '0') ++x;
+  while (*y == '0') ++y;
+  while (IsDigit(*x) && *x == *y) {
+    ++x;
+    ++y;
+  }
+  if (!IsDigit(*x) && !IsDigit(*y)) {
+    a = x;
+    b = y;
+    return 0;
+  }
+  // The first digits that differ decide, unless one run has more digits left.
+  const int first = *x < *y ? -1 : 1;
+  for (;;) {
+    const bool moreX = IsDigit(*x);
+    const bool moreY = IsDigit(*y);
+    if (moreX != moreY) return moreX ? 1 : -1;
+    if (!moreX) return first;
+    ++x;
+    ++y;
+  }
+}
+
+// The token order: texts as sequences of tokens (a byte, or a digit run read as its
+// number), compared token by token, a byte by its weight and bytes of equal weight by
+// value (the end first), numbers by value. Texts of equal tokens go by their bytes, so
+// that identical texts are neighbours.
+bool TokenLess(const char* first, const char* second) {
+  const unsigned char* a = Bytes(first);
+  const unsigned char* b = Bytes(second);
+  for (;;) {
+    const unsigned char* start = a;
+    while (*a == *b && *a != 0) {
+      ++a;
+      ++b;
+    }
+    if (*a == *b) return std::strcmp(first, second) < 0;
+    detail::BackToRunStart(start, a, b);
+    if (IsDigit(*a) && IsDigit(*b)) {
+      const int order = CompareNumbers(a, b);
+      if (order != 0) return order < 0;
+      continue;
+    }
+    if (kWeight[*a] != kWeight[*b]) return kWeight[*a] < kWeight[*b];
+    return *a < *b;
+  }
+}
+
+// How two neighbours of the token order part: strictly ordered, tied under A, or identical.
+enum class Split { kOrdered, kTied, kIdentical };
+
+// Where two neighbours of the token order part; with `depth`, also after how many common
+// tokens.
+Split Part(const char* first, const char* second, std::uint32_t* depth) {
+  const unsigned char* a = Bytes(first);
+  const unsigned char* b = Bytes(second);
+  bool identical = true;
+  for (;;) {
+    const unsigned char* start = a;
+    while (*a == *b && *a != 0) {
+      ++a;
+      ++b;
+    }
+    detail::BackToRunStart(start, a, b);
+    if (depth != nullptr) {
+      for (const unsigned char* p = start; p != a; ++p) {
+        if (!IsDigit(*p) || p == start || !IsDigit(p[-1])) ++*depth;
+      }
+    }
+    if (IsDigit(*a) && IsDigit(*b)) {
+      const unsigned char* runA = a;
+      const unsigned char* runB = b;
+      if (CompareNumbers(a, b) != 0) return Split::kOrdered;
+      identical = identical && a - runA == b - runB;
+      if (depth != nullptr) ++*depth;
+      continue;
+    }
+    if (*a == 0 && *b == 0) return identical ? Split::kIdentical : Split::kTied;
+    return kWeight[*a] != kWeight[*b] ? Split::kOrdered : Split::kTied;
+  }
+}
+
+// The nodes from the levels between neighbours, levels[k] between positions k - 1 and k.
+void BuildNodes(const std::vector<std::uint32_t>& levels, Tree& tree) {
+  const std::size_t n = levels.size();
+  struct Edge {
+    std::size_t parent;
+    TreeKid kid;
+  };
+  std::vector<Edge> edges;
+  edges.reserve(2 * n);
+  // The nodes still open, innermost last, with their levels.
+  std::vector<std::size_t> open;
+  std::vector<std::uint32_t> openLevels;
+  auto attach = [&](const TreeKid& kid) {
+    const std::size_t parent = open.back();
+    edges.push_back(Edge{parent, kid});
+    TreeNode& node = tree.nodes[parent];
+    ++node.kidCount;
+    if (tree.Ties(kid)) node.ties = true;
+  };
+  auto close = [&](std::size_t hi) {
+    const std::size_t top = open.back();
+    open.pop_back();
+    openLevels.pop_back();
+    tree.nodes[top].hi = hi;
+    return TreeKid{tree.nodes[top].lo, top};
+  };
+  TreeKid last{0, kNoNode};
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::uint32_t level = levels[k];
+    while (!open.empty() && openLevels.back() > level) {
+      attach(last);
+      last = close(k);
+    }
+    if (open.empty() || openLevels.back() != level) {
+      const bool parallel = level % 2 == 1;
+      tree.nodes.push_back(TreeNode{parallel, parallel && level != kIdentical, last.lo, 0, 0, 0});
+      open.push_back(tree.nodes.size() - 1);
+      openLevels.push_back(level);
+    }
+    attach(last);
+    last = TreeKid{k, kNoNode};
+  }
+  while (!open.empty()) {
+    attach(last);
+    last = close(n);
+  }
+  tree.root = last;
+  // The children of each node, contiguous and in order: edges were made left to right.
+  std::size_t at = 0;
+  for (TreeNode& node : tree.nodes) {
+    node.firstKid = at;
+    at += node.kidCount;
+    node.kidCount = 0;
+  }
+  tree.kids.resize(edges.size());
+  for (const Edge& edge : edges) {
+    TreeNode& node = tree.nodes[edge.parent];
+    tree.kids[node.firstKid + node.kidCount++] = edge.kid;
+  }
+}
+
+}  // namespace
+
+std::size_t Tree::KidOf(const TreeNode& node, std::size_t pos) const {
+  std::size_t lo = 0;
+  std::size_t hi = node.kidCount - 1;
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (kids[node.firstKid + mid].lo <= pos) {
+      lo = mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo;
+}
+
+Tree BuildTree(const std::vector<const char*>& texts) {
+  const std::size_t n = texts.size();
+  struct Text {
+    const char* bytes;
+    std::size_t index;
+  };
+  std::vector<Text> sorted(n);
+  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{texts[k], k};
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Text& a, const Text& b) { return TokenLess(a.bytes, b.bytes); });
+  Tree tree;
+  tree.order.resize(n);
+  for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
+  // Ties between any two texts show between neighbours between them.
+  for (std::size_t k = 1; k < n && !tree.ties; ++k) {
+    tree.ties = Part(sorted[k - 1].bytes, sorted[k].bytes, nullptr) == Split::kTied;
+  }
+  if (!tree.ties) return tree;
+  std::vector<std::uint32_t> levels(n, 0);
+  for (std::size_t k = 1; k < n; ++k) {
+    std::uint32_t depth = 0;
+    const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, &depth);
+    levels[k] = split == Split::kIdentical ? kIdentical
+                                           : 2 * depth + (split == Split::kTied ? 1 : 0);
+  }
+  BuildNodes(levels, tree);
+  return tree;
+}
+
+}  // namespace lindqar::natural

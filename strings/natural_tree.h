@@ -1,0 +1,66 @@
+// Internal: natural comparison A's order as a tree, for the natural list sort.
+//
+//   std::vector<const char*> texts = {"b2", "a", "B10", "A"};
+//   natural::Tree tree = natural::BuildTree(texts);
+//   // tree.order == {3, 1, 2, 0}: "A", "a", "B10", "b2", the token order
+//   // tree.root: a series node of two parallel nodes, {"A" | "a"} below {"B10" | "b2"}
+//
+// A reads a text as tokens: a byte, or a run of digits as its number ("007" and "7" are
+// one token). At the first tokens that differ it decides by weight, numbers by value;
+// tokens of equal weight (case variants, the separators "/", "[", "\" and the end) tie,
+// whatever follows. So "after" is the order of the trie of tokens: at each node, the next
+// tokens of its texts (the end for those that stop there) fall into weight classes, each
+// below the next (a series node), the members of one class tied throughout (a parallel
+// node), as are texts that stop at one node. Each node is a range of the token order,
+// which sorts by weight and then by byte, the end first, and texts of equal tokens by
+// their bytes.
+#ifndef LINDQAR_STRINGS_NATURAL_TREE_H
+#define LINDQAR_STRINGS_NATURAL_TREE_H
+
+#include <cstddef>
+#include <vector>
+
+namespace lindqar::natural {
+
+inline constexpr std::size_t kNoNode = static_cast<std::size_t>(-1);
+
+// A node: positions lo..hi-1 of the token order, and its children kids[firstKid] on. A
+// series node's children are in ascending order, each below the next; a parallel node's
+// tie with each other.
+struct TreeNode {
+  bool parallel;
+  // Whether two different texts below tie; if not, the node's order is the token order.
+  bool ties;
+  std::size_t lo;
+  std::size_t hi;
+  std::size_t firstKid;
+  std::size_t kidCount;
+};
+
+// A child: its first position, and its node (kNoNode for a single text).
+struct TreeKid {
+  std::size_t lo;
+  std::size_t node;
+};
+
+struct Tree {
+  // The texts' indices in token order.
+  std::vector<std::size_t> order;
+  // Whether any two different texts tie; the nodes are built only then.
+  bool ties = false;
+  std::vector<TreeNode> nodes;
+  std::vector<TreeKid> kids;
+  TreeKid root{0, kNoNode};
+
+  // The index among the node's children of the one holding position `pos`.
+  std::size_t KidOf(const TreeNode& node, std::size_t pos) const;
+  bool Ties(const TreeKid& kid) const { return kid.node != kNoNode && nodes[kid.node].ties; }
+};
+
+// The token order of zero-terminated `texts` and, when two different texts tie, the tree
+// over it. O(n log n) comparisons; the tree is built without recursion.
+Tree BuildTree(const std::vector<const char*>& texts);
+
+}  // namespace lindqar::natural
+
+#endif  // LINDQAR_STRINGS_NATURAL_TREE_H
