@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -251,9 +252,10 @@ TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
   }
 }
 
-// Lists of thousands: words with ties nested several letters deep, names whose numbers
-// tie, and a tie of two parts with many lower texts between its texts, so that its queue
-// turns far (half round and more), which the sort counts another way than short turns.
+// Long lists: words with ties nested several letters deep, names whose numbers tie, ties
+// nested 150 deep (each "aa...a" beside "aa...aA", whose part ties again inside), and a tie
+// of two parts with many lower texts between its texts, so that its queue turns far (half
+// round and more), which the sort counts another way than short turns.
 TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
   std::mt19937 rng(17);
   Items words;
@@ -263,13 +265,19 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
     names.push_back(RandomText(rng, "nN", 2) + std::string(rng() % 3, '0') + std::to_string(rng() % 40) +
                     RandomText(rng, "xX/", 2));
   }
+  Items deep;
+  for (int d = 0; d < 150; ++d) {
+    for (const char* tail : {"", "Ab", "AB", "A07", "A7"}) deep.push_back(std::string(d, 'a') + tail);
+  }
+  std::shuffle(deep.begin(), deep.end(), rng);
   Items farTurns;
   for (int j = 0; j < 100; ++j) {
     farTurns.push_back((rng() % 2 == 0 ? "b" : "B") + RandomText(rng, "aA0", 3));
     const int lower = j / 2 + (j % 7 == 0 ? j + 1 : 0);
     for (int k = 0; k < lower; ++k) farTurns.push_back("a" + std::to_string(rng() % 1000));
   }
-  const std::pair<const char*, const Items*> lists[] = {{"words", &words}, {"names", &names}, {"far turns", &farTurns}};
+  const std::pair<const char*, const Items*> lists[] = {
+      {"words", &words}, {"names", &names}, {"deep", &deep}, {"far turns", &farTurns}};
   for (const auto& [name, items] : lists) {
     for (int ascending : {1, 0}) {
       SCOPED_TRACE(std::string(name) + " ascending " + std::to_string(ascending));
