@@ -140,8 +140,15 @@ void BM_StdSort_strcmp(benchmark::State& state) {
     benchmark::DoNotOptimize(work.data());
   }
 }
-BENCHMARK(BM_StdSort_strcmp)->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Args({1000000, 0})
-    ->Args({10000, 0})->Args({10000, 1})->Args({10000, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdSort_strcmp)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Args({1000000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 template <class SortList>
 void RunListSort(benchmark::State& state, SortList sortList) {
@@ -159,13 +166,23 @@ void RunListSort(benchmark::State& state, SortList sortList) {
 void BM_qevAlphaSortStrings_list(benchmark::State& state) {
   RunListSort(state, [](CStringList& list) { lindqar::qevAlphaSortStrings(&list, 1); });
 }
-BENCHMARK(BM_qevAlphaSortStrings_list)->Args({100000, 0})->Args({10000, 0})->Args({10000, 1})->Args({100000, 1})
-    ->Args({10000, 2})->Args({100000, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_qevAlphaSortStrings_list)
+    ->Args({100000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 2})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_qevAlphaSortStrings_descending(benchmark::State& state) {
   RunListSort(state, [](CStringList& list) { lindqar::qevAlphaSortStrings(&list, 0); });
 }
-BENCHMARK(BM_qevAlphaSortStrings_descending)->Args({10000, 1})->Args({100000, 1})->Args({10000, 2})->Args({100000, 2})
+BENCHMARK(BM_qevAlphaSortStrings_descending)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 2})
+    ->Args({100000, 2})
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevSortStrings_caseSensitive(benchmark::State& state) {

@@ -191,7 +191,7 @@ class Ascending {
       const std::uint64_t key = lowered + static_cast<std::uint64_t>(counts_.Prefix(k));
       scratch_[lastAt_[k]].gap = key - lastKey_[k];
     }
-    std::copy(scratch_.begin(), scratch_.begin() + frame.size, items_.begin() + frame.begin);
+    std::copy(scratch_.data(), scratch_.data() + frame.size, items_.data() + frame.begin);
     std::size_t from = 0;
     for (std::size_t k = 0; k < m; ++k) {
       const std::size_t size = offset_[k] - from;
@@ -257,7 +257,7 @@ class Ascending {
       const std::size_t k = label_[queue_[q]];
       if (k != largest) pattern_[pattern + fill_[k]++] = q;
     }
-    std::copy(scratch_.begin(), scratch_.begin() + s, items_.begin() + frame.begin);
+    std::copy(scratch_.data(), scratch_.data() + s, items_.data() + frame.begin);
     frames_.push_back(Frame{frame.node, frame.begin, s, true, pattern, small});
     for (std::size_t k = 0; k < m; ++k) {
       if (sizes_[k] > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + offset_[k], sizes_[k]);
@@ -280,61 +280,78 @@ class Ascending {
     lastLaps_.resize(m);
     std::int64_t laps = 0;
     std::size_t head = 0;
-    auto close = [&](std::size_t k) {
-      if (lastAt_[k] == kNone) return;
-      const std::int64_t received = hits_[k] - lastHits_[k] + present_[k] * (laps - lastLaps_[k]);
-      scratch_[lastAt_[k]].gap = static_cast<std::uint64_t>(received);
-    };
     for (std::size_t j = 0; j < s; ++j) {
-      const std::size_t k = label_[j];
-      // Joining the back of the queue: just before the head.
-      if (j == 0) {
-        next_[0] = 0;
-        prev_[0] = 0;
-      } else {
-        next_[j] = head;
-        prev_[j] = prev_[head];
-        next_[prev_[head]] = j;
-        prev_[head] = j;
-      }
+      Join(j, head);
       const std::uint64_t count = j + 1;
       const std::uint64_t gap = items_[frame.begin + j].gap;
-      const std::size_t forward = static_cast<std::size_t>(gap % count);
-      const std::size_t back = static_cast<std::size_t>(count) - forward;
+      const auto forward = static_cast<std::size_t>(gap % count);
       if (!gaps) {
-        if (forward <= back) {
-          for (std::size_t step = 0; step < forward; ++step) head = next_[head];
-        } else {
-          for (std::size_t step = 0; step < back; ++step) head = prev_[head];
-        }
+        head = Turn(head, forward, j + 1);
         continue;
       }
-      close(k);
+      const std::size_t k = label_[j];
+      Receive(k, laps);
       ++present_[k];
       lastAt_[k] = at_[j];
       lastHits_[k] = hits_[k];
       lastLaps_[k] = laps;
       laps += static_cast<std::int64_t>(gap / count);
-      if (forward <= back) {
-        for (std::size_t step = 0; step < forward; ++step) {
-          ++hits_[label_[head]];
-          head = next_[head];
-        }
-      } else {
-        ++laps;
-        for (std::size_t step = 0; step < back; ++step) {
-          head = prev_[head];
-          --hits_[label_[head]];
-        }
-      }
+      head = TurnCrediting(head, forward, j + 1, laps);
     }
     if (gaps) {
-      for (std::size_t k = 0; k < m; ++k) close(k);
+      for (std::size_t k = 0; k < m; ++k) Receive(k, laps);
     }
     for (std::size_t q = 0; q < s; ++q) {
       queue_[q] = head;
       head = next_[head];
     }
+  }
+
+  // Slot j joins the back of the queue: just before the head.
+  void Join(std::size_t j, std::size_t head) {
+    if (j == 0) {
+      next_[0] = 0;
+      prev_[0] = 0;
+      return;
+    }
+    next_[j] = head;
+    prev_[j] = prev_[head];
+    next_[prev_[head]] = j;
+    prev_[head] = j;
+  }
+
+  // The head after `forward` turns of a ring of `count` slots, walking the shorter way.
+  std::size_t Turn(std::size_t head, std::size_t forward, std::size_t count) const {
+    if (forward <= count - forward) {
+      for (std::size_t step = 0; step < forward; ++step) head = next_[head];
+    } else {
+      for (std::size_t step = forward; step < count; ++step) head = prev_[head];
+    }
+    return head;
+  }
+
+  // The same, crediting each turn to the part whose slot heads the queue then.
+  std::size_t TurnCrediting(std::size_t head, std::size_t forward, std::size_t count, std::int64_t& laps) {
+    if (forward <= count - forward) {
+      for (std::size_t step = 0; step < forward; ++step) {
+        ++hits_[label_[head]];
+        head = next_[head];
+      }
+    } else {
+      ++laps;
+      for (std::size_t step = forward; step < count; ++step) {
+        head = prev_[head];
+        --hits_[label_[head]];
+      }
+    }
+    return head;
+  }
+
+  // The turns part k received since its last item joined: that item's gap.
+  void Receive(std::size_t k, std::int64_t laps) {
+    if (lastAt_[k] == kNone) return;
+    const std::int64_t received = hits_[k] - lastHits_[k] + present_[k] * (laps - lastLaps_[k]);
+    scratch_[lastAt_[k]].gap = static_cast<std::uint64_t>(received);
   }
 
   // The same in O(s log s) whatever the turns (6): the ring rebuilt from the places the
@@ -378,7 +395,7 @@ class Ascending {
       unrolled += turns / present * ring;
       const std::uint64_t rest = turns % present;
       if (rest != 0) {
-        const std::uint64_t rank = static_cast<std::uint64_t>(free_.Prefix(headPlace));
+        const auto rank = static_cast<std::uint64_t>(free_.Prefix(headPlace));
         const std::ptrdiff_t target = static_cast<std::ptrdiff_t>((rank + rest) % present) + 1;
         const std::size_t next = free_.Kth(target);
         unrolled += (next + s - headPlace) % s;
@@ -395,7 +412,7 @@ class Ascending {
       if (size == 0 || !tree_.Ties(tree_.kids[node.firstKid + k])) continue;
       const std::size_t* members = &member_[offset_[k]];
       auto passed = [&](std::uint64_t u, std::uint64_t present) {
-        const std::size_t below = static_cast<std::size_t>(u % ring);
+        const auto below = static_cast<std::size_t>(u % ring);
         return present * (u / ring) + static_cast<std::uint64_t>(free_.Prefix(below));
       };
       for (std::size_t t = 0; t < size; ++t) {
@@ -486,8 +503,7 @@ class Descending {
     if (tree_.Ties(kid)) {
       frames_.push_back(Frame{kid.node, begin, size});
     } else {
-      std::sort(items_.begin() + begin, items_.begin() + begin + size,
-                std::greater<std::size_t>());
+      std::sort(items_.data() + begin, items_.data() + begin + size, std::greater<>());
     }
   }
 
@@ -518,7 +534,7 @@ class Descending {
         labels[j] = label_[labels[j]];
       }
     }
-    std::copy(scratch_.begin(), scratch_.begin() + s, items);
+    std::copy(scratch_.data(), scratch_.data() + s, items);
     for (std::size_t j = 0; j < s;) {
       std::size_t end = j + 1;
       while (end < s && labels[end] == labels[j]) ++end;
@@ -536,11 +552,11 @@ class Descending {
       std::size_t end = j + 1;
       while (end < frame.size && label_[end] == label_[j]) ++end;
       at -= end - j;
-      std::copy(items + j, items + end, scratch_.begin() + at);
+      std::copy(items + j, items + end, scratch_.data() + at);
       blocks_.push_back(Frame{label_[j], at, end - j});
       j = end;
     }
-    std::copy(scratch_.begin(), scratch_.begin() + frame.size, items);
+    std::copy(scratch_.data(), scratch_.data() + frame.size, items);
     for (const Frame& block : blocks_) {
       Emit(tree_.kids[node.firstKid + block.node], frame.begin + block.begin, block.size);
     }

@@ -18,9 +18,7 @@ namespace {
 // The level of two identical texts: deeper than any other.
 constexpr std::uint32_t kIdentical = static_cast<std::uint32_t>(-1);
 
-const unsigned char* Bytes(const char* text) {
-  return reinterpret_cast<const unsigned char*>(text);
-}
+const unsigned char* Bytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
 
 // Two digit runs by value: -1 or 1 when they differ; 0 when equal, with `a` and `b` moved
 // past both runs.
@@ -75,6 +73,15 @@ bool TokenLess(const char* first, const char* second) {
   }
 }
 
+// The tokens of from..to, which ends between tokens: a byte each, and one per digit run.
+std::uint32_t Tokens(const unsigned char* from, const unsigned char* to) {
+  std::uint32_t tokens = 0;
+  for (const unsigned char* p = from; p != to; ++p) {
+    if (!IsDigit(*p) || p == from || !IsDigit(p[-1])) ++tokens;
+  }
+  return tokens;
+}
+
 // How two neighbours of the token order part: strictly ordered, tied under A, or identical.
 enum class Split { kOrdered, kTied, kIdentical };
 
@@ -91,11 +98,7 @@ Split Part(const char* first, const char* second, std::uint32_t* depth) {
       ++b;
     }
     detail::BackToRunStart(start, a, b);
-    if (depth != nullptr) {
-      for (const unsigned char* p = start; p != a; ++p) {
-        if (!IsDigit(*p) || p == start || !IsDigit(p[-1])) ++*depth;
-      }
-    }
+    if (depth != nullptr) *depth += Tokens(start, a);
     if (IsDigit(*a) && IsDigit(*b)) {
       const unsigned char* runA = a;
       const unsigned char* runB = b;
@@ -194,8 +197,7 @@ Tree BuildTree(const std::vector<const char*>& texts) {
   };
   std::vector<Text> sorted(n);
   for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{texts[k], k};
-  std::sort(sorted.begin(), sorted.end(),
-            [](const Text& a, const Text& b) { return TokenLess(a.bytes, b.bytes); });
+  std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) { return TokenLess(a.bytes, b.bytes); });
   Tree tree;
   tree.order.resize(n);
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
@@ -208,8 +210,7 @@ Tree BuildTree(const std::vector<const char*>& texts) {
   for (std::size_t k = 1; k < n; ++k) {
     std::uint32_t depth = 0;
     const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, &depth);
-    levels[k] = split == Split::kIdentical ? kIdentical
-                                           : 2 * depth + (split == Split::kTied ? 1 : 0);
+    levels[k] = split == Split::kIdentical ? kIdentical : 2 * depth + (split == Split::kTied ? 1 : 0);
   }
   BuildNodes(levels, tree);
   return tree;

@@ -246,7 +246,8 @@ TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
       for (std::string& s : items) s = RandomText(rng, source.alphabet, source.maxLength);
       for (int ascending : {1, 0}) {
         SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " ascending " + std::to_string(ascending));
-        ASSERT_EQ(Sorted(items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown), NaturalSorted(items, ascending));
+        ASSERT_EQ(Sorted(items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown),
+                  NaturalSorted(items, ascending));
       }
     }
   }
@@ -281,7 +282,8 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
   for (const auto& [name, items] : lists) {
     for (int ascending : {1, 0}) {
       SCOPED_TRACE(std::string(name) + " ascending " + std::to_string(ascending));
-      EXPECT_EQ(Sorted(*items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown), NaturalSorted(*items, ascending));
+      EXPECT_EQ(Sorted(*items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown),
+                NaturalSorted(*items, ascending));
     }
   }
 }
