@@ -17,12 +17,11 @@ using internal::FixedAnswer;
 using ReleaseList = std::initializer_list<const char*>;
 
 // The complete release strings of each flow, version numbers included.
-constexpr ReleaseList kKelvReleases = {"2007KELV", "2007.5KELV", "2007.7KELV", "2007.9KELV",
-                                       "7.9KELV",  "7.9.1KELV",  "7.9.2KELV",  "7.9.3KELV"};
+constexpr ReleaseList kKelvReleases = {
+    "2007KELV", "2007.5KELV", "2007.7KELV", "2007.9KELV", "7.9KELV", "7.9.1KELV", "7.9.2KELV", "7.9.3KELV"};
 constexpr ReleaseList kTraqReleases = {"9.3TRAQ", "9.3.1TRAQ"};
 constexpr ReleaseList kVyReleases = {"1.0VY"};
-constexpr ReleaseList kOxlReleases = {"2007.9OXL", "2007.10OXL", "7.9OXL",
-                                      "7.9.1OXL",  "7.9.2OXL",   "7.9.3OXL"};
+constexpr ReleaseList kOxlReleases = {"2007.9OXL", "2007.10OXL", "7.9OXL", "7.9.1OXL", "7.9.2OXL", "7.9.3OXL"};
 
 // Whole-text, case-sensitive comparison: a trailing blank or another case is no match.
 bool IsOneOf(const std::string& release, ReleaseList releases) {

@@ -81,8 +81,7 @@ CString qevSearchWdirs(const char* name, int isDirectory, int inCurrentDir) {
   return found;
 }
 
-void qevSearchWdirs(std::vector<std::string>& found, const std::string& name, bool isDirectory,
-                    bool inCurrentDir) {
+void qevSearchWdirs(std::vector<std::string>& found, const std::string& name, bool isDirectory, bool inCurrentDir) {
   found.clear();
   Search(CString(name.c_str()), isDirectory, inCurrentDir, [&found](const CString& candidate) {
     found.push_back(candidate.str());

@@ -11,10 +11,10 @@ CObList lindqar::CDoredudUserId::m_Users(10);
 
 namespace lindqar {
 
-CString g_strEmptyString;            // 2
-std::string g_strEmptySTDString;     // 3
-CStringList g_slWdir(10);            // 4
-CString g_versionPrefix;             // 5
+CString g_strEmptyString;         // 2
+std::string g_strEmptySTDString;  // 3
+CStringList g_slWdir(10);         // 4
+CString g_versionPrefix;          // 5
 
 namespace internal {
 

@@ -18,8 +18,8 @@ namespace lindqar {
 namespace {
 
 constexpr const char* kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[12] = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Local calendar fields of a 32-bit time; nullopt when the conversion rejects it or gives
 // fields that no text form can hold.
@@ -35,8 +35,16 @@ std::optional<os::CalendarTime> localFields(std::int32_t time) {
 // with the day in two digits.
 std::string fixedTextForm(const os::CalendarTime& t) {
   char text[64] = {};
-  std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %04d", kWeekdays[t.weekday], kMonths[t.month],
-                t.day, t.hour, t.minute, t.second, t.year + 1900);
+  std::snprintf(text,
+                sizeof text,
+                "%s %s %02d %02d:%02d:%02d %04d",
+                kWeekdays[t.weekday],
+                kMonths[t.month],
+                t.day,
+                t.hour,
+                t.minute,
+                t.second,
+                t.year + 1900);
   return text;
 }
 
@@ -51,8 +59,15 @@ std::string qevGetTimeString() {
   const auto fields = localFields(os::currentTime32());
   if (!fields) return std::string();
   char text[64] = {};
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", fields->year + 1900, fields->month + 1,
-                fields->day, fields->hour, fields->minute, fields->second);
+  std::snprintf(text,
+                sizeof text,
+                "%04d-%02d-%02d %02d:%02d:%02d",
+                fields->year + 1900,
+                fields->month + 1,
+                fields->day,
+                fields->hour,
+                fields->minute,
+                fields->second);
   return text;
 }
 
@@ -74,8 +89,15 @@ void qevGenerateUniqueFileNameTail(CString& out) {
     out.Format("_%s_%s", user.c_str(), host.c_str());
     return;
   }
-  out.Format("_%s_%s_%04d_%02d_%02d_%02d_%02d_%02d", user.c_str(), host.c_str(), fields->year + 1900,
-             fields->month + 1, fields->day, fields->hour, fields->minute, fields->second);
+  out.Format("_%s_%s_%04d_%02d_%02d_%02d_%02d_%02d",
+             user.c_str(),
+             host.c_str(),
+             fields->year + 1900,
+             fields->month + 1,
+             fields->day,
+             fields->hour,
+             fields->minute,
+             fields->second);
 }
 
 }  // namespace lindqar

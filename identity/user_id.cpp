@@ -20,8 +20,8 @@ IMPLEMENT_DYNCREATE(CDoredudUserId, CCmdTarget)
 BEGIN_MESSAGE_MAP(CDoredudUserId, CCmdTarget)
 END_MESSAGE_MAP()
 
-CDoredudUserId::CDoredudUserId(const char* appName, const char* appVersion, const char* userId,
-                               const char* hostName, long pid, long shareId) {
+CDoredudUserId::CDoredudUserId(const char* appName, const char* appVersion, const char* userId, const char* hostName,
+                               long pid, long shareId) {
   // The host's name as the platform keeps it (set by the host, else the program's file
   // name); "Unknown" only when neither gives one.
   m_AppName = present(appName) ? appName : AfxGetAppName();

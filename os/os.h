@@ -228,9 +228,9 @@ std::int32_t currentTime32();
 
 // Local calendar fields, with the C library's conventions.
 struct CalendarTime {
-  int year = 0;     // years since 1900
-  int month = 0;    // 0..11
-  int day = 0;      // 1..31
+  int year = 0;   // years since 1900
+  int month = 0;  // 0..11
+  int day = 0;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;

@@ -210,8 +210,8 @@ Result<FileHandle> openFile(const std::string& path, Access access, Creation cre
   }
   // Others may read and write the file while it is open, as with the platform's default
   // sharing mode.
-  const HANDLE file = ::CreateFileA(path.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileA(
+      path.c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return lastError();
   // Only disk files: a pipe's reads wait for its writer, a device's may never end.
   if (::GetFileType(file) != FILE_TYPE_DISK) {

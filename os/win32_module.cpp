@@ -11,6 +11,4 @@
 // os/lindqar70.def adds the plain export name of GetCFileExceptionMsg.
 #include <windows.h>
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD /*reason*/, LPVOID /*reserved*/) {
-  return TRUE;
-}
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD /*reason*/, LPVOID /*reserved*/) { return TRUE; }

@@ -61,8 +61,8 @@ bool Split(const std::string& path, PathParts& parts) {
   } else {
     parts.name = path.substr(pos);
   }
-  return parts.drive.size() <= kMaxDrive && parts.directory.size() <= kMaxDirectory &&
-         parts.name.size() <= kMaxName && parts.extension.size() <= kMaxExtension;
+  return parts.drive.size() <= kMaxDrive && parts.directory.size() <= kMaxDirectory && parts.name.size() <= kMaxName &&
+         parts.extension.size() <= kMaxExtension;
 }
 
 // One part of qevMakePath after the drive: one leading backslash goes when text precedes.
@@ -117,8 +117,7 @@ void qevSplitPath(const std::string& path, std::string& parent, std::string& las
 
 // ---- parts of a path -------------------------------------------------------------------
 
-void qevBreakPath(const CString& path, CString* drive, CString* directory, CString* name,
-                  CString* extension) {
+void qevBreakPath(const CString& path, CString* drive, CString* directory, CString* name, CString* extension) {
   PathParts parts;
   if (!Split(path.str(), parts)) parts = PathParts();
   if (drive != nullptr) *drive = ToCString(parts.drive);

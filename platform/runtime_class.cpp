@@ -22,9 +22,7 @@ std::string& AppNameStorage() {
 
 }  // namespace
 
-CObject* CRuntimeClass::CreateObject() const {
-  return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;
-}
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr; }
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
   for (const CRuntimeClass* c = this; c != nullptr;
@@ -48,17 +46,14 @@ AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* newClass) {
 }
 
 // CObject has no base; its record ends every chain.
-CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF,
-                                       nullptr, nullptr, nullptr};
+CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr, nullptr, nullptr};
 static const AFX_CLASSINIT _init_CObject(&CObject::classCObject);
 
 CRuntimeClass* CObject::GetThisClass() { return &classCObject; }
 CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 CObject::~CObject() = default;
 
-BOOL CObject::IsKindOf(const CRuntimeClass* targetClass) const {
-  return GetRuntimeClass()->IsDerivedFrom(targetClass);
-}
+BOOL CObject::IsKindOf(const CRuntimeClass* targetClass) const { return GetRuntimeClass()->IsDerivedFrom(targetClass); }
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 

@@ -10,9 +10,7 @@
 namespace lindqar {
 namespace {
 
-bool IsAbsolute(const CString& name, char delimiter) {
-  return !name.IsEmpty() && name[0] == delimiter;
-}
+bool IsAbsolute(const CString& name, char delimiter) { return !name.IsEmpty() && name[0] == delimiter; }
 
 bool HasTrailingDelimiter(const CString& name, char delimiter) {
   return !name.IsEmpty() && name[name.GetLength() - 1] == delimiter;
