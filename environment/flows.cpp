@@ -2,6 +2,7 @@
 // features each flow lacks.
 #include <lindqar/environment.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -25,10 +26,9 @@ constexpr ReleaseList kOxlReleases = {"2007.9OXL", "2007.10OXL", "7.9OXL", "7.9.
 
 // Whole-text, case-sensitive comparison: a trailing blank or another case is no match.
 bool IsOneOf(const std::string& release, ReleaseList releases) {
-  for (const char* candidate : releases) {
-    if (std::strcmp(release.c_str(), candidate) == 0) return true;
-  }
-  return false;
+  return std::any_of(releases.begin(), releases.end(), [&release](const char* candidate) {
+    return std::strcmp(release.c_str(), candidate) == 0;
+  });
 }
 
 // "ZAV_VERSION" names one of the flow's releases; unset or empty names none.

@@ -5,6 +5,8 @@
 #include <lindqar/paths.h>
 #include <lindqar/strings.h>
 
+#include <utility>
+
 namespace lindqar {
 namespace {
 
@@ -105,7 +107,7 @@ CString qevGetFirstWritableWdir(int skipDot) {
   return g_strEmptyString;
 }
 
-void qevSetVersionPrefix(CString prefix) { g_versionPrefix = prefix; }
+void qevSetVersionPrefix(CString prefix) { g_versionPrefix = std::move(prefix); }
 
 CString qevGetVersionPrefix() { return g_versionPrefix; }
 

@@ -77,8 +77,10 @@ std::string baseName(const std::string& native) {
 // read brackets as character classes, which Windows does not). Case-sensitive, as the file
 // system is. One backtrack point, the last "*" seen, keeps the time at O(pattern * name).
 bool matchesWildcard(const std::string& pattern, const std::string& name) {
-  std::size_t p = 0, n = 0;
-  std::size_t starP = std::string::npos, starN = 0;
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t starP = std::string::npos;
+  std::size_t starN = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
@@ -262,7 +264,7 @@ Result<std::string> currentDirectory() {
   LINDQAR_OS_FAULT_POINT(Operation::CurrentDirectory);
   std::string buffer(256, '\0');
   for (;;) {
-    if (::getcwd(&buffer[0], buffer.size()) != nullptr) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
       buffer.resize(std::strlen(buffer.c_str()));
       return buffer;
     }
@@ -448,7 +450,7 @@ Result<std::string> userName() {
   std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
   struct passwd pwd;
   struct passwd* result = nullptr;
-  const int lookup = ::getpwuid_r(::geteuid(), &pwd, &buffer[0], buffer.size(), &result);
+  const int lookup = ::getpwuid_r(::geteuid(), &pwd, buffer.data(), buffer.size(), &result);
   if (lookup == 0 && result != nullptr && result->pw_name != nullptr && result->pw_name[0] != '\0') {
     return std::string(result->pw_name);
   }
@@ -498,14 +500,14 @@ Result<std::string> executableName() {
 std::int32_t currentTime32() {
   // As the Windows run-time's 32-bit clock: a time past the 32-bit range (after
   // 2038-01-19 03:14:07 UTC) is -1, never a wrapped-around value.
-  const std::int64_t now = static_cast<std::int64_t>(::time(nullptr));
+  const auto now = static_cast<std::int64_t>(::time(nullptr));
   if (now < 0 || now > 0x7FFFFFFF) return -1;
   return static_cast<std::int32_t>(now);
 }
 
 Result<CalendarTime> localTime32(std::int32_t time) {
   if (time < 0) return Error{EINVAL};
-  const std::time_t t = static_cast<std::time_t>(time);
+  const auto t = static_cast<std::time_t>(time);
   // localtime_r need not look at TZ again; tzset makes a changed TZ count, as on Windows.
   ::tzset();
   struct tm fields;

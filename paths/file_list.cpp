@@ -24,7 +24,7 @@ std::vector<os::DirEntry> Search(const char* pattern) {
 CStringList* qevGetFileList(const char* pattern, unsigned long mask) {
   auto* list = new CStringList(10);
   // The mask is the system's 32-bit attribute set; 0 asks for the normal files, as 128 does.
-  std::uint32_t wanted = static_cast<std::uint32_t>(mask);
+  auto wanted = static_cast<std::uint32_t>(mask);
   if (wanted == 0) wanted = os::kAttrNormal;
   const bool normalFiles = wanted == os::kAttrNormal;
   for (const os::DirEntry& entry : Search(pattern)) {

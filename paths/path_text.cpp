@@ -82,7 +82,7 @@ void EndWithBackslash(std::string& result) {
 
 void qevConvertPath(CString& path) {
   std::string text = path.str();
-  text.resize(ConvertInPlace(&text[0], text.size()));
+  text.resize(ConvertInPlace(text.data(), text.size()));
   path = ToCString(text);
 }
 
@@ -96,7 +96,8 @@ int qevIsRoot(const std::string& path) { return IsRootText(path.data(), path.siz
 
 void qevSplitPath(const std::string& path, std::string& parent, std::string& last) {
   // Computed into locals first: `parent` or `last` may be the very string `path`.
-  std::string up, component;
+  std::string up;
+  std::string component;
   const std::size_t end = path.find_last_not_of(kBackslash);
   if (end == std::string::npos) {
     up = path;
@@ -142,13 +143,16 @@ CString qevMakePath(const char* drive, const char* directory, const char* name, 
 }
 
 CString qevGetDir(CString& path) {
-  CString drive, directory;
+  CString drive;
+  CString directory;
   qevBreakPath(path, &drive, &directory, nullptr, nullptr);
   return qevMakePath(drive, directory, nullptr, nullptr);
 }
 
 CString qevReplaceExt(CString& path, const char* extension) {
-  CString drive, directory, name;
+  CString drive;
+  CString directory;
+  CString name;
   qevBreakPath(path, &drive, &directory, &name, nullptr);
   return qevMakePath(drive, directory, name, extension);
 }

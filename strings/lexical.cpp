@@ -35,10 +35,9 @@ int ScanNumber(const CString& text, char single, char free, bool lettersAllowed)
     const char c = s[i];
     if (IsDigit(c)) {
       ++digits;
-    } else if (lettersAllowed && IsLetter(c)) {
-      // Units may stand before or after the number.
-    } else if (IsSign(c) && i == 0) {
-    } else if (free != '\0' && c == free) {
+    } else if ((lettersAllowed && IsLetter(c)) || (IsSign(c) && i == 0) || (free != '\0' && c == free)) {
+      // A unit's letter (units may stand before or after the number), a leading sign or the
+      // free character: allowed, and taken before the single character is looked at.
     } else if (single != '\0' && c == single) {
       if (singleSeen) return 0;
       singleSeen = true;

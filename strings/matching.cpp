@@ -61,7 +61,7 @@ bool MatchFromStar(const char* p, const char* t) {
     if (*p == '\0') return true;  // a trailing "*" takes whatever is left
     const char* segmentEnd = p;
     while (*segmentEnd != '\0' && *segmentEnd != '*') ++segmentEnd;
-    const std::size_t n = static_cast<std::size_t>(segmentEnd - p);
+    const auto n = static_cast<std::size_t>(segmentEnd - p);
     if (end == nullptr) end = t + std::strlen(t);
     if (*segmentEnd == '\0') {
       // The last segment is anchored at the end of the text.
