@@ -102,7 +102,9 @@ void RenameFailure(CFileException* e, const TemporaryFile& temporary, const CStr
 
 }  // namespace
 
-int qevCopyFile(CString source, CString destination, int overwrite) {
+// The names are taken by value as the published interface declares them: references would
+// change the exported symbol.
+int qevCopyFile(CString source, CString destination, int overwrite) {  // NOLINT(performance-unnecessary-value-param)
   if (destination.IsEmpty()) return 0;
   CFileStatus status;
   const bool present = CFile::GetStatus(destination, status) != FALSE;

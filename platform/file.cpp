@@ -11,8 +11,9 @@ namespace os = lindqar::os;
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
 // Emitted here so that the Windows DLL exports it: a host that binds it to a reference
-// links against the DLL's copy of the constant.
-constexpr INT_PTR CFile::hFileNull;
+// links against the DLL's copy of the constant. Redundant to the language (the member is
+// inline), but without it mingw-w64 emits no copy in the DLL and exports none.
+constexpr INT_PTR CFile::hFileNull;  // NOLINT(readability-redundant-declaration): see above
 
 namespace {
 

@@ -33,7 +33,8 @@ void CStringArray::Copy(const CStringArray& other) {
 
 void CStringArray::InsertAt(INT_PTR index, const CString& text, INT_PTR count) {
   if (index < 0 || count < 0) AfxThrowInvalidArgException();
-  const CString value(text);  // `text` may be an element that the growth below moves
+  // `text` may be an element that the growth below moves: the copy is what keeps it valid.
+  const CString value(text);  // NOLINT(performance-unnecessary-copy-initialization)
   if (index > GetSize()) items_.resize(static_cast<std::size_t>(index));
   items_.insert(items_.begin() + index, static_cast<std::size_t>(count), value);
 }
