@@ -22,7 +22,7 @@
 
 #include <direct.h>
 #include <process.h>
-#include <time.h>
+#include <time.h>  // NOLINT(modernize-deprecated-headers): the run-time's _time64, _localtime32, _tzset
 #include <windows.h>
 
 #include "os/fault_injection.h"
@@ -43,7 +43,8 @@ long faultCode(faults::Fault fault) {
 }
 #endif
 
-HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+// The seam keeps a handle as an integer, as CFile::m_hFile does.
+HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }  // NOLINT(performance-no-int-to-ptr)
 
 // GetLastError's code of the call that just failed.
 Error lastError() { return Error{static_cast<long>(::GetLastError())}; }
@@ -144,7 +145,7 @@ Result<std::string> CurrentDirectoryPath() {
   DWORD size = ::GetCurrentDirectoryA(0, nullptr);
   while (size != 0) {
     std::string buffer(size, '\0');
-    const DWORD length = ::GetCurrentDirectoryA(size, &buffer[0]);
+    const DWORD length = ::GetCurrentDirectoryA(size, buffer.data());
     if (length == 0) break;
     if (length < size) {
       buffer.resize(length);
@@ -225,7 +226,7 @@ Result<FileHandle> openFile(const std::string& path, Access access, Creation cre
 Result<std::size_t> readFile(FileHandle file, void* buffer, std::size_t size) {
   LINDQAR_OS_FAULT_POINT(Operation::ReadFile);
   DWORD read = 0;
-  const DWORD count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+  const auto count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
   if (!::ReadFile(handleOf(file), buffer, count, &read, nullptr)) return lastError();
   return static_cast<std::size_t>(read);
 }
@@ -235,7 +236,7 @@ Status writeFile(FileHandle file, const void* buffer, std::size_t size) {
   const char* data = static_cast<const char*>(buffer);
   while (size > 0) {
     DWORD written = 0;
-    const DWORD count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+    const auto count = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
     if (!::WriteFile(handleOf(file), data, count, &written, nullptr)) return lastError();
     // Nothing written and no error: the medium takes no more.
     if (written == 0) return Error{ERROR_DISK_FULL};
@@ -372,7 +373,7 @@ long processId() { return static_cast<long>(::_getpid()); }
 Result<std::string> executableName() {
   std::string buffer(MAX_PATH, '\0');
   for (;;) {
-    const DWORD length = ::GetModuleFileNameA(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return lastError();
     if (length < buffer.size()) {
       buffer.resize(length);
@@ -397,7 +398,7 @@ std::int32_t currentTime32() {
 }
 
 Result<CalendarTime> localTime32(std::int32_t time) {
-  const __time32_t t = static_cast<__time32_t>(time);
+  const auto t = static_cast<__time32_t>(time);
   // The run-time reads TZ only once unless told again; a changed TZ counts from here on.
   ::_tzset();
   struct tm fields;
