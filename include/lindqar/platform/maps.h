@@ -1,21 +1,24 @@
-// The platform's string-keyed maps: CMapStringToString, CMapStringToOb and CMapStringToPtr.
-//
-//   CMapStringToString map;
-//   map["KELV"] = "7.9.3";
-//   map.SetAt("TRAQ", "7.9.2");
-//   CString value;
-//   if (map.Lookup("KELV", value)) { ... }                  // value is "7.9.3"
-//   CString key;
-//   for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
-//     map.GetNextAssoc(pos, key, value);                    // each entry once
-//   }
-//
-// Keys are compared exactly (case-sensitive); a null key is the empty key. The walk visits
-// every entry once, in an unspecified order; GetNextAssoc with a null position throws
-// CInvalidArgException*.
-//
-// One template, lindqar::platform::StringMap, implements all three; its three
-// instantiations are compiled into the library (platform/maps.cpp) and exported from it.
+/// @file
+/// The platform's string-keyed maps: CMapStringToString, CMapStringToOb and CMapStringToPtr.
+///
+/// @code
+///   CMapStringToString map;
+///   map["KELV"] = "7.9.3";
+///   map.SetAt("TRAQ", "7.9.2");
+///   CString value;
+///   if (map.Lookup("KELV", value)) { ... }                  // value is "7.9.3"
+///   CString key;
+///   for (POSITION pos = map.GetStartPosition(); pos != nullptr;) {
+///     map.GetNextAssoc(pos, key, value);                    // each entry once
+///   }
+/// @endcode
+///
+/// Keys are compared exactly (case-sensitive); a null key is the empty key. The walk visits
+/// every entry once, in an unspecified order; GetNextAssoc with a null position throws
+/// CInvalidArgException*.
+///
+/// One template, lindqar::platform::StringMap, implements all three; its three
+/// instantiations are compiled into the library (platform/maps.cpp) and exported from it.
 #ifndef LINDQAR_PLATFORM_MAPS_H
 #define LINDQAR_PLATFORM_MAPS_H
 
@@ -31,36 +34,44 @@ class CObject;
 
 namespace lindqar::platform {
 
-// The map from strings to values of type V, taking new values as Arg. A hash index over a
-// linked list of associations, whose POSITION is the association.
+/// The map from strings to values of type V, taking new values as Arg.
+///
+/// A hash index over a linked list of associations, whose POSITION is the association: a
+/// position stays valid until its own entry is removed.
 template <class V, class Arg>
 class StringMap {
  public:
-  // `nBlockSize` is accepted for the platform's signature and has no effect.
+  /// An empty map. `nBlockSize` is accepted for the platform's signature and has no effect.
   explicit StringMap(INT_PTR nBlockSize = 10);
   StringMap(const StringMap&) = delete;
   StringMap& operator=(const StringMap&) = delete;
+  /// Removes every entry.
   ~StringMap();
 
+  /// The number of entries.
   INT_PTR GetCount() const;
+  /// The number of entries, as GetCount.
   INT_PTR GetSize() const;
+  /// TRUE when the map has no entries.
   BOOL IsEmpty() const;
-  // Makes room for `hashSize` entries; the second argument is the platform's and unused.
+  /// Makes room for `hashSize` entries; the second argument is the platform's and unused.
   void InitHashTable(UINT hashSize, BOOL /*bAllocNow*/ = TRUE);
 
-  // TRUE with the value of `key` copied to `value`; FALSE, `value` untouched, when absent.
+  /// TRUE with the value of `key` copied to `value`; FALSE, `value` untouched, when absent.
   BOOL Lookup(const char* key, V& value) const;
-  // Sets the value of `key`, adding the entry when absent.
+  /// Sets the value of `key`, adding the entry when absent.
   void SetAt(const char* key, Arg value);
-  // The value of `key`, added (value-initialised: empty, or null) when absent.
+  /// The value of `key`, added (value-initialised: empty, or null) when absent.
   V& operator[](const char* key);
-  // TRUE when the entry was there and is removed.
+  /// TRUE when the entry was there and is removed.
   BOOL RemoveKey(const char* key);
+  /// Removes every entry.
   void RemoveAll();
 
-  // Where a walk starts; null for an empty map.
+  /// Where a walk starts; null for an empty map.
   POSITION GetStartPosition() const;
-  // The entry at `pos` into `key` and `value`; `pos` moves on, null after the last entry.
+  /// The entry at `pos` into `key` and `value`; `pos` moves on, null after the last entry.
+  /// @throws CInvalidArgException* when `pos` is null.
   void GetNextAssoc(POSITION& pos, CString& key, V& value) const;
 
  private:
@@ -77,16 +88,19 @@ extern template class LINDQAR_API StringMap<void*, void*>;
 
 }  // namespace lindqar::platform
 
+/// A map from strings to strings; values may be given as `const char*` (null: the empty text).
 class CMapStringToString : public lindqar::platform::StringMap<CString, const char*> {
  public:
   using StringMap::StringMap;
 };
 
+/// A map from strings to object pointers; the map does not own the objects.
 class CMapStringToOb : public lindqar::platform::StringMap<CObject*, CObject*> {
  public:
   using StringMap::StringMap;
 };
 
+/// A map from strings to untyped pointers.
 class CMapStringToPtr : public lindqar::platform::StringMap<void*, void*> {
  public:
   using StringMap::StringMap;
