@@ -239,13 +239,13 @@ class LINDQAR_API CString {
 
 /// Both texts joined.
 LINDQAR_API CString operator+(const CString& a, const CString& b);
-/// @overload
+/// @copydoc operator+(const CString&, const CString&)
 LINDQAR_API CString operator+(const CString& a, const char* b);
-/// @overload
+/// @copydoc operator+(const CString&, const CString&)
 LINDQAR_API CString operator+(const char* a, const CString& b);
-/// @overload
+/// @copydoc operator+(const CString&, const CString&)
 LINDQAR_API CString operator+(const CString& a, char b);
-/// @overload
+/// @copydoc operator+(const CString&, const CString&)
 LINDQAR_API CString operator+(char a, const CString& b);
 /// @}
 
@@ -256,39 +256,39 @@ LINDQAR_API CString operator+(char a, const CString& b);
 
 /// True when both texts are equal.
 inline bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
-/// @overload
+/// @copydoc operator==(const CString&, const CString&)
 inline bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-/// @overload
+/// @copydoc operator==(const CString&, const CString&)
 inline bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
 /// True when the texts differ.
 inline bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-/// @overload
+/// @copydoc operator!=(const CString&, const CString&)
 inline bool operator!=(const CString& a, const char* b) { return !(a == b); }
-/// @overload
+/// @copydoc operator!=(const CString&, const CString&)
 inline bool operator!=(const char* a, const CString& b) { return !(a == b); }
 /// True when `a` sorts before `b`.
 inline bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-/// @overload
+/// @copydoc operator<(const CString&, const CString&)
 inline bool operator<(const CString& a, const char* b) { return a.Compare(b) < 0; }
-/// @overload
+/// @copydoc operator<(const CString&, const CString&)
 inline bool operator<(const char* a, const CString& b) { return b.Compare(a) > 0; }
 /// True when `a` sorts after `b`.
 inline bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-/// @overload
+/// @copydoc operator>(const CString&, const CString&)
 inline bool operator>(const CString& a, const char* b) { return a.Compare(b) > 0; }
-/// @overload
+/// @copydoc operator>(const CString&, const CString&)
 inline bool operator>(const char* a, const CString& b) { return b.Compare(a) < 0; }
 /// True when `a` sorts before `b` or equals it.
 inline bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-/// @overload
+/// @copydoc operator<=(const CString&, const CString&)
 inline bool operator<=(const CString& a, const char* b) { return a.Compare(b) <= 0; }
-/// @overload
+/// @copydoc operator<=(const CString&, const CString&)
 inline bool operator<=(const char* a, const CString& b) { return b.Compare(a) >= 0; }
 /// True when `a` sorts after `b` or equals it.
 inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
-/// @overload
+/// @copydoc operator>=(const CString&, const CString&)
 inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
-/// @overload
+/// @copydoc operator>=(const CString&, const CString&)
 inline bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
 /// @}
 
