@@ -66,13 +66,13 @@ LINDQAR_API void qevBreakPath(const CString& path, CString* drive, CString* dire
 /// `C:\dir\f.txt`; `f`, `txt` give `ftxt`.
 LINDQAR_API CString qevMakePath(const char* drive, const char* directory, const char* name, const char* extension);
 
-/// Drive and directory of the path: `C:\a\b\f.txt` gives `C:\a\b\`.
+/// Drive and directory of the path: `C:\x\y\f.txt` gives `C:\x\y\`.
 /// `C:f.txt` gives `C:\`, `f.txt` gives "". The argument is not changed.
 LINDQAR_API CString qevGetDir(CString& path);
 
 /// The path with its extension replaced by `extension` as given (the caller writes the dot).
-/// `C:\a\b.txt` with `.log` gives `C:\a\b.log`, with `log` gives `C:\a\blog`, with null or
-/// "" gives `C:\a\b`. The argument is not changed.
+/// `C:\x\y.txt` with `.log` gives `C:\x\y.log`, with `log` gives `C:\x\ylog`, with null or
+/// "" gives `C:\x\y`. The argument is not changed.
 LINDQAR_API CString qevReplaceExt(CString& path, const char* extension);
 
 /// One level down, in place: a backslash unless the path already ends in one, then `name`.
@@ -88,7 +88,7 @@ LINDQAR_API CString qevUppath(CString& path);
 
 /// 1 when both name the same path after trailing separators are trimmed, backslashes made
 /// slashes and both upper-cased.
-/// `c:\Data\` and `C:/DATA` match, "" and `\` match, but `C:\a\\b` and `C:\a\b` do not
+/// `c:\Data\` and `C:/DATA` match, "" and `\` match, but `C:\x\\y` and `C:\x\y` do not
 /// (nothing else is normalised).
 LINDQAR_API int qevComparePaths(CString first, CString second);
 
