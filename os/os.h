@@ -214,6 +214,11 @@ inline std::string computerNameOfHost(std::string hostName) {
 // the name is null or empty, and when it cannot be read. A value set to "" succeeds on
 // POSIX; Windows keeps no empty values, so there it reads as unset.
 Result<std::string> environmentVariable(const char* name);
+// The length of the longest entry ("NAME=value") of the environment, 0 when it is empty.
+// A name at least that long has no value (a name is found only in an entry that holds it
+// and a "=" after it), so a caller may skip looking it up; the largest size_t when the
+// environment cannot be walked.
+std::size_t longestEnvironmentEntry();
 // The per-user data folder to fall back on when neither "LOCALAPPDATA" nor "APPDATA" is
 // set. POSIX follows the XDG base-directory rules: "XDG_DATA_HOME" when it is an absolute
 // path, else "$HOME/.local/share" (fails without a HOME). Windows has no fallback: fails.

@@ -16,9 +16,12 @@
 //     an open that cannot block on it;
 //   - the current directory is kept as a descriptor, so that it is found again however
 //     it was renamed or removed meanwhile;
+//   - a path of PATH_MAX bytes or more fails the queries and directory creation at once
+//     with ENAMETOOLONG, as the system fails it, without being copied first;
 //   - a failure is reported as Error{errno} (os/result.h).
 #include "os/os.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -110,6 +113,12 @@ Result<struct stat> statOf(const std::string& native) {
   return st;
 }
 
+// True for a path the system refuses for its length alone: PATH_MAX bytes or more before
+// its first zero byte (ENAMETOOLONG). Answered before the path is copied for the backslash
+// conversion, so that walking up the levels of a very long path (qevCreatePath) costs a
+// bounded step for each level the system could not take anyway.
+bool tooLongForTheSystem(const std::string& path) { return ::strnlen(path.c_str(), PATH_MAX) >= PATH_MAX; }
+
 }  // namespace
 
 std::string nativePath(const std::string& path) {
@@ -122,6 +131,7 @@ std::string nativePath(const std::string& path) {
 
 Result<std::uint32_t> fileAttributes(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::FileAttributes);
+  if (tooLongForTheSystem(path)) return Error{ENAMETOOLONG};
   const std::string native = nativePath(path);
   const Result<struct stat> st = statOf(native);
   if (!st) return Error{st.error()};
@@ -130,6 +140,7 @@ Result<std::uint32_t> fileAttributes(const std::string& path) {
 
 Result<FileStatus> fileStatus(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::FileStatus);
+  if (tooLongForTheSystem(path)) return Error{ENAMETOOLONG};
   const std::string native = nativePath(path);
   const Result<struct stat> st = statOf(native);
   if (!st) return Error{st.error()};
@@ -173,6 +184,7 @@ Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
 
 Result<MadeDirectory> makeDirectory(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::MakeDirectory);
+  if (tooLongForTheSystem(path)) return Error{ENAMETOOLONG};
   const std::string native = nativePath(path);
   if (::mkdir(native.c_str(), 0777) == 0) return MadeDirectory::Created;
   if (errno == EEXIST) return MadeDirectory::AlreadyThere;
@@ -475,6 +487,14 @@ Result<std::string> environmentVariable(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return Error{ENOENT};
   return std::string(value);
+}
+
+std::size_t longestEnvironmentEntry() {
+  std::size_t longest = 0;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    longest = std::max(longest, std::strlen(*entry));
+  }
+  return longest;
 }
 
 Result<std::string> userDataFallback() {

@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include <direct.h>
@@ -363,6 +364,18 @@ Result<std::string> environmentVariable(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return Error{ERROR_ENVVAR_NOT_FOUND};
   return std::string(value);
+}
+
+std::size_t longestEnvironmentEntry() {
+  // The run-time's own copy of the environment, the one getenv searches.
+  char** entry = _environ;
+  if (entry == nullptr) return static_cast<std::size_t>(-1);
+  std::size_t longest = 0;
+  for (; *entry != nullptr; ++entry) {
+    const std::size_t length = std::strlen(*entry);
+    if (length > longest) longest = length;
+  }
+  return longest;
 }
 
 // Windows always sets LOCALAPPDATA and APPDATA; without them there is nothing to fall back on.

@@ -59,14 +59,39 @@ bool IsWritable(const std::string& directory) {
   return false;
 }
 
+bool IsDirectory(const std::string& path) {
+  const os::Result<std::uint32_t> attributes = os::fileAttributes(path);
+  return attributes && (*attributes & os::kAttrDirectory) != 0;
+}
+
+// qevCreateDir on a path whose trailing backslash, if any, is already gone: an existing
+// directory is success; an existing file of that name is not.
+int CreateDirectoryText(const std::string& directory) {
+  const os::Result<os::MadeDirectory> made = os::makeDirectory(directory);
+  if (!made) return 0;
+  if (*made == os::MadeDirectory::Created) return 1;
+  return IsDirectory(directory) ? 1 : 0;
+}
+
+// The length of qevSplitPath's parent of `path`, which is a prefix of it: the cut is the
+// last backslash before the last component (trailing backslashes ignored), and the
+// backslashes before the cut go too, unless nothing else precedes it. 0 when no backslash
+// precedes the last component, or when there is nothing but backslashes (a root, whose
+// parent qevSplitPath gives as itself). Only the text from the last component on is read.
+std::size_t ParentLength(const std::string& path) {
+  const std::size_t end = path.find_last_not_of('\\');
+  if (end == std::string::npos) return 0;
+  const std::size_t cut = path.rfind('\\', end);
+  if (cut == std::string::npos) return 0;
+  const std::size_t keep = path.find_last_not_of('\\', cut);
+  return keep == std::string::npos ? cut + 1 : keep + 1;
+}
+
 }  // namespace
 
 // ---- existence and attributes ----------------------------------------------------------
 
-int qevDirectoryExists(const CString& path) {
-  const os::Result<std::uint32_t> attributes = os::fileAttributes(path.str());
-  return attributes && (*attributes & os::kAttrDirectory) != 0 ? 1 : 0;
-}
+int qevDirectoryExists(const CString& path) { return IsDirectory(path.str()) ? 1 : 0; }
 
 int qevFileExists(const CString& path) {
   CFileStatus status;
@@ -92,29 +117,35 @@ int qevIsReadOnlyFileSystem(const CString& directory) {
 // ---- directories and files -------------------------------------------------------------
 
 int qevCreateDir(const std::string& path) {
-  std::string directory = path;
-  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-  const os::Result<os::MadeDirectory> made = os::makeDirectory(directory);
-  if (!made) return 0;
-  if (*made == os::MadeDirectory::Created) return 1;
-  // An existing directory is success; an existing file of that name is not.
-  return qevDirectoryExists(directory.c_str());
+  if (!path.empty() && path.back() == '\\') return CreateDirectoryText(path.substr(0, path.size() - 1));
+  return CreateDirectoryText(path);
 }
 
 int qevCreatePath(const std::string& path) {
   // Walk up until a root or an existing directory, then create downwards, parents first.
-  // A loop rather than recursion: a path of thousands of levels must not exhaust the stack.
-  std::vector<std::string> missing;
-  std::string current = path;
-  while (!qevIsRoot(current) && !qevDirectoryExists(current.c_str())) {
-    missing.push_back(current);
-    std::string parent, last;
-    qevSplitPath(current, parent, last);
-    if (parent.empty()) break;
-    current = std::move(parent);
+  // Every level is a prefix of the path, so one buffer serves them all: cut to the parent
+  // on the way up, grown again on the way down. Time and memory stay linear in the path's
+  // length however many levels it has, besides the system's own work on each level (a
+  // query on the way up, a creation on the way down).
+  std::vector<std::size_t> missing;  // lengths of the levels to create, deepest first
+  std::string level = path;
+  for (;;) {
+    if (qevIsRoot(level) || IsDirectory(level)) break;
+    missing.push_back(level.size());
+    const std::size_t parent = ParentLength(level);
+    if (parent == 0) break;
+    level.resize(parent);
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (!qevCreateDir(*it)) return 0;
+    // Only the deepest level (the whole path) can end in a backslash; qevCreateDir ignores one.
+    std::size_t length = *it;
+    if (path[length - 1] == '\\') --length;
+    if (level.size() > length) {
+      level.resize(length);
+    } else {
+      level.append(path, level.size(), length - level.size());
+    }
+    if (!CreateDirectoryText(level)) return 0;
   }
   return 1;
 }

@@ -123,7 +123,8 @@ LINDQAR_API CString qevResolvePath(const char* path);
 /// A pass rescans an inserted value from its second character, so values may nest
 /// references; with UNSET unset, `"%UNSET%P%"` gives `"%UNSET"` and P's value. A
 /// self-referring value stops: each pass makes at most 256 replacements and none that
-/// would grow the text beyond 32767 characters.
+/// would grow the text beyond 32767 characters. Each pass takes time linear in the text,
+/// however many openings share one distant closing character.
 LINDQAR_API CString qevResolvePath2(const char* path);
 /// @}
 
@@ -158,7 +159,9 @@ LINDQAR_API int qevIsReadOnlyFileSystem(const CString& directory);
 LINDQAR_API int qevCreateDir(const std::string& path);
 /// Creates the directory and every missing ancestor.
 /// 1 for a root or an existing directory without touching the disk, 0 as soon as one level
-/// fails. Only backslashes split the path: in `a/b/c` the whole text is one name.
+/// fails. Only backslashes split the path: in `a/b/c` the whole text is one name. Time
+/// and memory are linear in the path's length, besides one query of each missing level
+/// and one creation.
 LINDQAR_API int qevCreatePath(const std::string& path);
 
 /// 1 when the file was removed; 0 when it is missing, read-only or a directory.

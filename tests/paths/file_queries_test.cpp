@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "paths/reference_paths.h"
 #include "support/fault_injection.h"
 #include "support/fixtures.h"
 #include "support/path_traits.h"
@@ -291,6 +292,75 @@ TEST(CreatePath, RootsAndRelativePaths) {
   EXPECT_EQ(lindqar::qevCreatePath("r1\\r2"), 1);
   EXPECT_TRUE(fs::is_directory(SystemPath(dir, "r1\\r2")));
   EXPECT_EQ(lindqar::qevCreatePath("one/name"), 0);  // "one" is missing and slashes do not split
+}
+
+// Every entry below `directory`, as paths relative to it, sorted. Each directory is read in
+// full before its subdirectories, so that a deep tree holds one directory open at a time.
+std::vector<std::string> TreeEntries(const std::string& directory, const std::string& prefix = "") {
+  std::vector<std::string> entries;
+  for (const std::string& name : EntryNames(directory)) {
+    entries.push_back(prefix + name);
+    const std::string below = directory + lindqar::test::Separator() + name;
+    if (fs::is_directory(below)) {
+      for (std::string& deeper : TreeEntries(below, prefix + name + "/")) entries.push_back(std::move(deeper));
+    }
+  }
+  return entries;
+}
+
+std::string Levels(const std::string& level, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += level;
+  return out;
+}
+
+// Long and awkward paths create what the first form (a copy of every missing ancestor at
+// once) created, level for level, with the same answer. Each runs in one of two like trees
+// whose paths have the same length, one for each form.
+TEST(CreatePath, LongPathsCreateWhatTheQuadraticFormCreated) {
+  const struct {
+    const char* label;
+    std::string path;
+  } cases[] = {
+      {"plain", "new\\a\\b"},
+      {"trailing backslashes", "new\\a\\b\\\\"},
+      {"doubled backslashes", "new\\\\a\\\\\\b"},
+      {"an existing directory", "sub\\"},
+      {"below an existing directory", "sub\\x\\y"},
+      {"below a file", "file.txt\\x"},
+      {"slashes are part of a name", "x/y\\z"},
+      {"a name too long", std::string(300, 'n') + "\\c"},
+      {"long names", Levels(std::string(200, 'q') + "\\", 30)},
+      {"more levels than the system takes", Levels("level_dir\\", 600)},
+      {"eight thousand levels below a file", "file.txt\\" + Levels("a\\", 8000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir base;
+    for (const char* tree : {"m", "r"}) {
+      MakeDir(SystemPath(base, tree));
+      WriteFile(SystemPath(base, std::string(tree) + "\\file.txt"), "text");
+      MakeDir(SystemPath(base, std::string(tree) + "\\sub"));
+    }
+    // The case's own text follows the tree's as written: its slashes stay.
+    EXPECT_EQ(lindqar::qevCreatePath(Backslashed(base / "m") + "\\" + c.path),
+              lindqar::test::RefCreatePath(Backslashed(base / "r") + "\\" + c.path));
+    EXPECT_EQ(TreeEntries(SystemPath(base, "m")), TreeEntries(SystemPath(base, "r")));
+  }
+}
+
+// The paths of the report, at their full size: the levels the system can take are made,
+// the first it cannot take ends the walk, and nothing is made below a file.
+TEST_F(Tree, CreatePathOfAMegabyteStopsWhereTheSystemStops) {
+  const std::string deep = Backslashed(dir_ / "deep") + Levels("\\a", 60000);
+  EXPECT_EQ(lindqar::qevCreatePath(deep), 0);
+  EXPECT_TRUE(fs::is_directory(SystemPath(dir_, "deep\\a\\a")));
+
+  const std::string underFile = Backslashed(dir_ / "file.txt") + Levels("\\" + std::string(250, 'b'), 4000);
+  ASSERT_GE(underFile.size(), 1000000u);
+  EXPECT_EQ(lindqar::qevCreatePath(underFile), 0);
+  EXPECT_EQ(EntryNames(dir_.path()), (std::vector<std::string>{"deep", "file.txt", "readonly.txt", "sub"}));
+  EXPECT_EQ(ReadFile(SystemPath(dir_, "file.txt")), "text");
 }
 
 // ---- deletion --------------------------------------------------------------------------

@@ -4,13 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
+#include "paths/reference_paths.h"
 #include "support/fixtures.h"
 
 namespace {
 
+using lindqar::test::RefResolvePath2;
 using lindqar::test::ScopedEnv;
+
+std::string Repeat(const std::string& piece, std::size_t count) {
+  std::string out;
+  out.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) out += piece;
+  return out;
+}
 
 struct ResolveCase {
   const char* name;
@@ -114,6 +124,67 @@ TEST_F(Resolve, SelfReferringValuesStopAtTheBound) {
   ScopedEnv wide("WIDE", std::string(10000, 'w') + "%WIDE%");
   const std::string wider = lindqar::qevResolvePath2("%WIDE%").str();
   EXPECT_EQ(wider, std::string(30000, 'w') + "%WIDE%");
+}
+
+// Long and crafted texts give what the first form of the passes gave (each reference
+// searched to the end of the text, each name copied: quadratic, so the texts stay at a few
+// ten thousand characters here).
+TEST_F(Resolve, LongTextsResolveAsTheQuadraticFormDid) {
+  ScopedEnv dollars("LQ_DOLLARS", std::string(4000, '$'));
+  ScopedEnv one("LQ_X", std::string("x"));
+  ScopedEnv grows("LQ_GROW", std::string(20000, 'g'));
+  ScopedEnv spans("LQ_SPAN", std::string("v%LQ_"));  // a reference begun in a value, ended after it
+  ScopedEnv self("LQ_SELF", std::string(10000, 'w') + "%LQ_SELF%");
+  ScopedEnv equals("LQ_EQ", std::string("v=w"));  // "LQ_EQ=v" is a name some systems find
+  const struct {
+    const char* name;
+    std::string input;
+  } cases[] = {
+      {"dollars before one backslash", std::string(40000, '$') + "\\"},
+      {"brace openings before one close", Repeat("{$", 20000) + "}"},
+      {"a value of dollars, eight times", Repeat("{$LQ_DOLLARS}", 8) + "\\"},
+      {"percent signs only", std::string(40000, '%')},
+      {"more replacements than a pass makes", Repeat("%LQ_X%", 20000)},
+      {"dollar references past the bound", Repeat("$LQ_X\\", 10000)},
+      {"openings without a name", Repeat("{$}%%$\\", 5000)},
+      {"values that grow past the room before them", Repeat("%LQ_GROW%", 4) + std::string(30000, 'r')},
+      {"a reference across a value's end", Repeat("%LQ_SPAN%X%", 3000)},
+      {"a self-referring value", "%LQ_SELF%" + std::string(20000, '$') + "\\"},
+      {"a name holding an equals sign", "{$LQ_EQ=v}\\$LQ_EQ=v\\%LQ_EQ=v%"},
+      {"unset names of every length", Repeat("$LQ_UNSET", 3000) + "\\" + Repeat("%LQ_UNSET", 3000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lindqar::qevResolvePath2(c.input.c_str()).str(), RefResolvePath2(c.input.c_str()));
+  }
+}
+
+// Random texts of the characters that matter, with short variable names that refer to
+// each other, against the first form.
+TEST_F(Resolve, RandomTextsResolveAsTheQuadraticFormDid) {
+  ScopedEnv a("A", std::string("a"));
+  ScopedEnv b("B", std::string("%A%{$C}"));
+  ScopedEnv c("C", std::string("$B\\c"));
+  ScopedEnv ab("AB", std::string("{$AB}%"));
+  ScopedEnv long_("L", std::string(3000, 'l') + "$A\\");
+  const char alphabet[] = "{$}%\\/ ABCL";
+  std::mt19937 random(13);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t length = random() % (round < 2900 ? 40 : 4000);
+    std::string input;
+    for (std::size_t i = 0; i < length; ++i) input += alphabet[random() % (sizeof alphabet - 1)];
+    SCOPED_TRACE(input);
+    ASSERT_EQ(lindqar::qevResolvePath2(input.c_str()).str(), RefResolvePath2(input.c_str()));
+  }
+}
+
+// The texts of the report, at their full size: nothing in them names a variable, and
+// they come back as written.
+TEST_F(Resolve, MegabyteTextsOfOpeningsComeBackUnchanged) {
+  const std::string dollars = std::string(1 << 20, '$') + "\\";
+  EXPECT_EQ(lindqar::qevResolvePath2(dollars.c_str()).str(), dollars);
+  const std::string braces = Repeat("{$", 1 << 19) + "}";
+  EXPECT_EQ(lindqar::qevResolvePath2(braces.c_str()).str(), braces);
 }
 
 }  // namespace
