@@ -21,6 +21,10 @@ constexpr const char* kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", 
 constexpr const char* kMonths[12] = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// The file-name tail's "_" before each name, and its time part "_YYYY_MM_DD_hh_mm_ss".
+constexpr std::size_t kSeparators = 2;
+constexpr std::size_t kTimePart = 20;
+
 // Local calendar fields of a 32-bit time; nullopt when the conversion rejects it or gives
 // fields that no text form can hold.
 std::optional<os::CalendarTime> localFields(std::int32_t time) {
@@ -81,14 +85,17 @@ CString qevTimeToStr(long time) {
 
 void qevGenerateUniqueFileNameTail(CString& out) {
   // The tail is part of a file name: the names go in with every character that a file
-  // name cannot hold made "_", so that no name can make the tail a path.
-  const std::string user = internal::FileNamePart(os::userName().valueOr("Unknown_User"));
-  const std::string host = internal::FileNamePart(os::computerName().valueOr("Unknown_Host"));
+  // name cannot hold made "_", so that no name can make the tail a path, and cut so that
+  // the tail fits in a file name (a logon name from the environment can be of any length).
+  std::string user = internal::FileNamePart(os::userName().valueOr("Unknown_User"));
+  std::string host = internal::FileNamePart(os::computerName().valueOr("Unknown_Host"));
   const auto fields = localFields(os::currentTime32());
   if (!fields) {
+    internal::FitInFileName(user, host, kSeparators);
     out.Format("_%s_%s", user.c_str(), host.c_str());
     return;
   }
+  internal::FitInFileName(user, host, kSeparators + kTimePart);
   out.Format("_%s_%s_%04d_%02d_%02d_%02d_%02d_%02d",
              user.c_str(),
              host.c_str(),

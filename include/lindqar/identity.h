@@ -287,7 +287,8 @@ LINDQAR_API CString qevTimeToStr(long time);
 /// `_user_host` is all when the time cannot be converted. In the names every character a
 /// file name cannot hold (the backslash, `/ : * ? < > |`, the double quote and control
 /// characters) becomes `_`, so the tail never turns a file name into a path; the tail
-/// changes once a second.
+/// changes once a second. It is never longer than a file name (255 characters): longer
+/// names are cut at the end, each keeping at least half of the room when both are long.
 LINDQAR_API void qevGenerateUniqueFileNameTail(CString& out);
 /// @}
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "environment/fresh_process.h"
 #include "identity/file_name_text.h"
 #include "support/fixtures.h"
 
@@ -107,6 +108,48 @@ TEST(TimeStamps, TailNamesHoldNoCharacterAFileNameCannotHold) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(lindqar::internal::FileNamePart(c.text), c.expected);
   }
+}
+
+// A tail fits in a file name whatever the names: 255 characters at most, the time part whole.
+TEST(TimeStamps, TailNamesAreCutToFitAFileName) {
+  const std::string huge(100 * 1024, 'u');
+  const struct {
+    const char* name;
+    std::string user, host;
+    std::size_t userKeeps, hostKeeps;
+  } cases[] = {
+      {"names that fit stay whole", std::string(200, 'u'), std::string(33, 'h'), 200, 33},
+      {"a long user beside a short host", huge, "PC01", 229, 4},
+      {"a short user beside a long host", "john", huge, 4, 229},
+      {"both long: each keeps half", huge, huge, 116, 117},
+      {"one a little over its half", std::string(200, 'u'), std::string(100, 'h'), 133, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string user = c.user, host = c.host;
+    lindqar::internal::FitInFileName(user, host, 22);  // the separators and the time part
+    EXPECT_EQ(user, c.user.substr(0, c.userKeeps));
+    EXPECT_EQ(host, c.host.substr(0, c.hostKeeps));
+  }
+}
+
+// The logon name comes from LOGNAME when no account names the user: 100 KB of it still
+// gives a tail that fits in a file name.
+TEST(TimeStamps, ATailOfAHundredKilobyteLogonNameFitsAFileName) {
+  if (!lindqar::test::CanRunWithoutAccount()) GTEST_SKIP() << "cannot run as a user without an account";
+  lindqar::test::InFreshProcess([] {
+    lindqar::test::RunWithoutAccount();
+    ScopedEnv tz("TZ", kUtc);
+    ScopedEnv logname("LOGNAME", std::string(100 * 1024, 'n'));
+    ASSERT_EQ(lindqar::qevGetUserName().GetLength(), 100 * 1024);
+    CString tail;
+    const std::time_t t = WithinOneSecond([&] { lindqar::qevGenerateUniqueFileNameTail(tail); });
+    const CString machine = lindqar::qevGetMachineAdress();
+    const std::string host = machine == "Unknown" ? "Unknown_Host" : machine.str();
+    const std::string user(233 - host.size(), 'n');
+    EXPECT_EQ(tail.str(), "_" + user + "_" + host + Utc(t, "_%Y_%m_%d_%H_%M_%S"));
+    EXPECT_EQ(tail.GetLength(), 255);
+  });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <windows.h>
 #else
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -220,6 +221,19 @@ bool MakeBareEntry(const std::string& path) {
   std::error_code ec;
   fs::create_symlink(path + ".missing-target", path, ec);
   return !ec;
+#endif
+}
+
+bool CanRunWithoutAccount() { return !IsWindows() && PermissionsIgnored(); }
+
+void RunWithoutAccount() {
+#ifdef _WIN32
+  ADD_FAILURE() << "no user without an account on Windows";
+#else
+  // The first user number from 60000 on that no account holds.
+  uid_t user = 60000;
+  while (::getpwuid(user) != nullptr) ++user;
+  if (::setgid(user) != 0 || ::setuid(user) != 0) ADD_FAILURE() << "cannot become user " << user;
 #endif
 }
 

@@ -120,6 +120,12 @@ std::optional<std::string> CurrentDirectoryIdentity();
 // Removes the current directory while the process stays in it: true where the system
 // allows that (POSIX); Windows refuses to remove a directory that is current.
 bool RemoveCurrentDirectory();
+// True where a test can make its process run as a user whom no account names, so that the
+// logon name comes from "LOGNAME" or "USER": POSIX, run as root. False elsewhere.
+bool CanRunWithoutAccount();
+// Makes the process run as such a user for the rest of its life: call it in a child process
+// only (InFreshProcess), never in the test program itself.
+void RunWithoutAccount();
 // The CFileException cause of a path whose folder is missing: badPath on Windows
 // (ERROR_PATH_NOT_FOUND), fileNotFound on POSIX (ENOENT says no more than that).
 int MissingFolderCause();
