@@ -3,8 +3,9 @@
 #include <lindqar/strings.h>
 
 #include <cstring>
-#include <type_traits>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace lindqar {
 namespace {
@@ -129,6 +130,25 @@ void Join(const Items& items, char delimiter, CString& out, char quote) {
   }
 }
 
+// True when `needle` (not empty) occurs in `haystack`. Knuth, Morris and Pratt's search:
+// linear in both lengths whatever the texts, where a plain search takes their product on
+// an item such as "aaa...ab" in a list of "aaa...a".
+bool Contains(const std::string& haystack, const std::string& needle) {
+  // border[k]: the length of the longest proper prefix of needle[0..k] that also ends it.
+  std::vector<std::size_t> border(needle.size(), 0);
+  for (std::size_t k = 1, length = 0; k < needle.size(); ++k) {
+    while (length > 0 && needle[k] != needle[length]) length = border[length - 1];
+    if (needle[k] == needle[length]) ++length;
+    border[k] = length;
+  }
+  for (std::size_t i = 0, matched = 0; i < haystack.size(); ++i) {
+    while (matched > 0 && haystack[i] != needle[matched]) matched = border[matched - 1];
+    if (haystack[i] == needle[matched]) ++matched;
+    if (matched == needle.size()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void qevBreakString(const char* text, char delimiter, CStringList& out, char quote) {
@@ -197,7 +217,7 @@ int qevIsStringInList(const CString& delimited, char delimiter, const char* item
     haystack += delimiter;
     needle += delimiter;
   }
-  return haystack.find(needle) != std::string::npos ? 1 : 0;
+  return Contains(haystack, needle) ? 1 : 0;
 }
 
 void qevAddStringUnique(CString& delimited, char delimiter, const char* item) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,44 @@ TEST(IsStringInList, TextualSearchOfItemAndDelimiter) {
     const CString text(c.text);
     EXPECT_EQ(qevIsStringInList(text, c.delimiter, c.item), c.want);
     EXPECT_STREQ(text, c.text);
+  }
+}
+
+// Periodic and random texts give the answer of a plain search for item + delimiter in
+// text + delimiter (which takes the product of their lengths on "aaa...ab" in "aaa...a").
+TEST(IsStringInList, LongAndPeriodicTextsAnswerAsAPlainSearch) {
+  const std::string as(100000, 'a');
+  const struct {
+    const char* name;
+    std::string text, item;
+  } cases[] = {
+      {"an item one letter off a long run", as, std::string(50000, 'a') + "b"},
+      {"the run itself", as, std::string(50000, 'a')},
+      {"a period that breaks at its end", std::string(60000, 'x') + "ab", std::string(30000, 'x') + "ab"},
+      {"items of a repeated pair",
+       [] {
+         std::string pairs;
+         for (int i = 0; i < 20000; ++i) pairs += "ab;";
+         return pairs;
+       }(),
+       "ab;ab;ab;ab;abb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool plain = (c.text + ";").find(c.item + ";") != std::string::npos;
+    EXPECT_EQ(qevIsStringInList(CString(c.text.c_str()), ';', c.item.c_str()), plain ? 1 : 0);
+  }
+  std::mt19937 random(5);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text, item;
+    for (std::size_t n = random() % 30; n > 0; --n) text += "ab;"[random() % 3];
+    for (std::size_t n = 1 + random() % 6; n > 0; --n) item += "ab;"[random() % 3];
+    SCOPED_TRACE(text + " ? " + item);
+    for (const char delimiter : {';', 'b', '\0'}) {
+      const std::string tail = delimiter == '\0' ? "" : std::string(1, delimiter);
+      const bool plain = (text + tail).find(item + tail) != std::string::npos;
+      ASSERT_EQ(qevIsStringInList(CString(text.c_str()), delimiter, item.c_str()), plain ? 1 : 0);
+    }
   }
 }
 
