@@ -4,33 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/threads.h"
 
 namespace {
 
 using lindqar::internal::FixedAnswer;
 using lindqar::internal::KeptText;
-
-constexpr int kThreads = 8;
-
-// Runs `body(i)` on kThreads threads released together, so that their first calls overlap.
-template <class Body>
-void OnThreadsAtOnce(Body body) {
-  std::atomic<int> waiting{kThreads};
-  std::vector<std::thread> threads;
-  for (int i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&waiting, &body, i] {
-      waiting.fetch_sub(1);
-      while (waiting.load() > 0) std::this_thread::yield();
-      body(i);
-    });
-  }
-  for (std::thread& t : threads) t.join();
-}
+using lindqar::test::kThreads;
+using lindqar::test::RunTogether;
 
 TEST(KeptText, EmptyReadsKeepNothingThenTheFirstTextStays) {
   KeptText cache;
@@ -55,7 +40,7 @@ TEST(KeptText, EmptyReadsKeepNothingThenTheFirstTextStays) {
 TEST(KeptText, RacingFirstReadsAllReturnTheOneTextKept) {
   KeptText cache;
   std::vector<std::string> got(kThreads);
-  OnThreadsAtOnce([&](int i) { got[i] = cache.get([i] { return "root-" + std::to_string(i); }).str(); });
+  RunTogether(kThreads, [&](int i) { got[i] = cache.get([i] { return "root-" + std::to_string(i); }).str(); });
   const std::set<std::string> distinct(got.begin(), got.end());
   ASSERT_EQ(distinct.size(), 1u);
   EXPECT_EQ(got[0].rfind("root-", 0), 0u);
@@ -82,7 +67,7 @@ TEST(FixedAnswer, TheFirstAnswerStaysWhateverItWas) {
 TEST(FixedAnswer, RacingFirstCallsAllReturnTheOneAnswerFixed) {
   FixedAnswer answer;
   std::vector<int> got(kThreads, -1);
-  OnThreadsAtOnce([&](int i) { got[i] = answer.get([i] { return i % 2 == 0; }) ? 1 : 0; });
+  RunTogether(kThreads, [&](int i) { got[i] = answer.get([i] { return i % 2 == 0; }) ? 1 : 0; });
   const std::set<int> distinct(got.begin(), got.end());
   ASSERT_EQ(distinct.size(), 1u);
   EXPECT_EQ(answer.get([&] { return got[0] == 0; }), got[0] == 1);
