@@ -13,7 +13,9 @@
 //   - only files that GetFileType calls disk files are opened: a pipe or a device (NUL,
 //     CON) is refused with ERROR_NOT_SUPPORTED;
 //   - a file takes its final name through MoveFileExA, and the identity of a file is its
-//     volume serial number and file index (GetFileInformationByHandle).
+//     volume serial number and file index (GetFileInformationByHandle);
+//   - a path of 32767 characters or more, which Windows never takes, is refused before
+//     any call (ERROR_FILENAME_EXCED_RANGE).
 #include "os/os.h"
 
 #include <cerrno>
@@ -53,12 +55,25 @@ Error lastError() { return Error{static_cast<long>(::GetLastError())}; }
 // The largest count one ReadFile or WriteFile call takes.
 constexpr std::size_t kMaxTransfer = 0x7FFFF000;
 
+// The longest path Windows takes even with long paths enabled, in characters: a
+// UNICODE_STRING holds at most 32767 of them.
+constexpr std::size_t kMaxPath = 32767;
+
+// True for a path the system refuses for its length alone, answered before the system is
+// asked: Wine reads the length of an ANSI path modulo 65536, so that a path of 65536 + n
+// characters would name its own first n characters, and a walk along the levels of a very
+// long path (qevCreatePath) would query or create other entries than the ones it names.
+bool tooLongForTheSystem(const std::string& path) {
+  return path.size() >= kMaxPath && std::memchr(path.data(), '\0', kMaxPath) == nullptr;
+}
+
 }  // namespace
 
 std::string nativePath(const std::string& path) { return path; }
 
 Result<std::uint32_t> fileAttributes(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::FileAttributes);
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return lastError();
   return static_cast<std::uint32_t>(attributes);
@@ -67,6 +82,7 @@ Result<std::uint32_t> fileAttributes(const std::string& path) {
 Result<FileStatus> fileStatus(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::FileStatus);
   if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return lastError();
   FileStatus status;
@@ -81,6 +97,7 @@ Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
   LINDQAR_OS_FAULT_POINT(Operation::FindFiles);
   std::vector<DirEntry> entries;
   if (pattern.empty()) return entries;
+  if (tooLongForTheSystem(pattern)) return Error{ERROR_FILENAME_EXCED_RANGE};
   WIN32_FIND_DATAA data;
   const HANDLE search = ::FindFirstFileA(pattern.c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) {
@@ -99,6 +116,7 @@ Result<std::vector<DirEntry>> findFiles(const std::string& pattern) {
 
 Result<MadeDirectory> makeDirectory(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::MakeDirectory);
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   if (::_mkdir(path.c_str()) == 0) return MadeDirectory::Created;
   if (errno == EEXIST) return MadeDirectory::AlreadyThere;
   // The run-time keeps the system's own code of the failure beside its errno.
@@ -107,12 +125,14 @@ Result<MadeDirectory> makeDirectory(const std::string& path) {
 
 Status removeFile(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::RemoveFile);
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   if (!::DeleteFileA(path.c_str())) return lastError();
   return Status();
 }
 
 Status removeCreatedFile(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::RemoveCreatedFile);
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   if (::DeleteFileA(path.c_str())) return Status();
   const DWORD error = ::GetLastError();
   // Our own file, made read-only meanwhile: clear the bit, then delete it.
@@ -129,6 +149,7 @@ Status removeCreatedFile(const std::string& path) {
 
 Result<Publication> publishFile(const std::string& from, const std::string& to, bool replace) {
   LINDQAR_OS_FAULT_POINT(Operation::PublishFile);
+  if (tooLongForTheSystem(from) || tooLongForTheSystem(to)) return Error{ERROR_FILENAME_EXCED_RANGE};
   if (::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return Publication::Published;
   const DWORD error = ::GetLastError();
   if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Publication::NameTaken;
@@ -167,6 +188,7 @@ Result<std::string> currentDirectory() {
 Status setCurrentDirectory(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::SetCurrentDirectory);
   if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   if (!::SetCurrentDirectoryA(path.c_str())) return lastError();
   return Status();
 }
@@ -197,6 +219,7 @@ Status releaseDirectory(SavedDirectory& saved) {
 
 Result<FileHandle> openFile(const std::string& path, Access access, Creation creation) {
   LINDQAR_OS_FAULT_POINT(Operation::OpenFile);
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   DWORD desired = 0;
   switch (access) {
     case Access::Read: desired = GENERIC_READ; break;
@@ -281,6 +304,7 @@ Result<FileIdentity> fileIdentity(FileHandle file) {
 Result<FileIdentity> entryIdentity(const std::string& path) {
   LINDQAR_OS_FAULT_POINT(Operation::EntryIdentity);
   if (path.empty()) return Error{ERROR_PATH_NOT_FOUND};
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
   // No access asked, every sharing allowed: the entry's information only, whoever has it
   // open. FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened too.
   const HANDLE entry = ::CreateFileA(path.c_str(),

@@ -363,6 +363,21 @@ TEST_F(Tree, CreatePathOfAMegabyteStopsWhereTheSystemStops) {
   EXPECT_EQ(ReadFile(SystemPath(dir_, "file.txt")), "text");
 }
 
+// A path longer than any system takes names nothing, not even the entry its first characters
+// name (Wine reads the length of such a path modulo 65536: this one would be the file).
+TEST_F(Tree, APathLongerThanAnySystemTakesNamesNothing) {
+  const std::string file = Backslashed(dir_ / "file.txt") + "\\" + std::string(65535, 'x');
+  const std::string sub = Backslashed(dir_ / "sub") + "\\" + std::string(65535, 'x');
+  unsigned char attribute = 0;
+  EXPECT_EQ(lindqar::qevFileExists(file.c_str()), 0);
+  EXPECT_EQ(lindqar::qevGetFileAttribute(file.c_str(), attribute), 0);
+  EXPECT_EQ(lindqar::qevDeleteFile(file.c_str()), 0);
+  EXPECT_EQ(lindqar::qevDirectoryExists(sub.c_str()), 0);
+  EXPECT_EQ(lindqar::qevCreateDir(sub), 0);
+  EXPECT_EQ(ReadFile(SystemPath(dir_, "file.txt")), "text");
+  EXPECT_EQ(EntryNames(dir_.path()), (std::vector<std::string>{"file.txt", "readonly.txt", "sub"}));
+}
+
 // ---- deletion --------------------------------------------------------------------------
 
 TEST_F(Tree, DeleteFileRemovesWritableFilesOnly) {
