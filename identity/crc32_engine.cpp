@@ -162,7 +162,7 @@ std::uint32_t textChecksum(const unsigned char* p) {
 
 // ---- table and copies ----------------------------------------------------------------
 
-CCrc32Dynamic::CCrc32Dynamic() : m_table(nullptr) {}
+CCrc32Dynamic::CCrc32Dynamic() = default;
 
 // Copies share the table: the member-wise copy takes the table pointer and one more
 // reference to its owner. The owner's copy assignment takes the source's reference before it drops

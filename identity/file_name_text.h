@@ -16,17 +16,22 @@ namespace lindqar::internal {
 // file-name tail into a path to another folder ("_../../x").
 inline std::string FileNamePart(std::string text) {
   for (char& c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
+    const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {
       c = '_';
       continue;
     }
     switch (c) {
-      case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-        c = '_';
-        break;
-      default:
-        break;
+      case '\\':
+      case '/':
+      case ':':
+      case '*':
+      case '?':
+      case '"':
+      case '<':
+      case '>':
+      case '|': c = '_'; break;
+      default: break;
     }
   }
   return text;

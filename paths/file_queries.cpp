@@ -41,8 +41,8 @@ Probe ProbeOnce(const std::string& path) {
 
 std::string UniqueProbeName(const std::string& prefix) {
   static std::atomic<unsigned long> sequence{0};
-  return prefix + kProbeStem + "-" + std::to_string(os::processId()) + "-" +
-         std::to_string(sequence.fetch_add(1)) + kProbeExtension;
+  return prefix + kProbeStem + "-" + std::to_string(os::processId()) + "-" + std::to_string(sequence.fetch_add(1)) +
+         kProbeExtension;
 }
 
 bool IsWritable(const std::string& directory) {

@@ -33,10 +33,10 @@ std::string Prepare(const char* path) {
 
 // How a pass recognises a reference starting at an opening character.
 struct ReferenceForm {
-  char open;          // the character that starts a reference
-  char afterOpen;     // must follow `open` directly ('\0': no such rule)
-  char close;         // the first of these after the opening ends the reference
-  bool closeIsKept;   // the closing character stays in the text (the dollar form)
+  char open;         // the character that starts a reference
+  char afterOpen;    // must follow `open` directly ('\0': no such rule)
+  char close;        // the first of these after the opening ends the reference
+  bool closeIsKept;  // the closing character stays in the text (the dollar form)
 };
 
 constexpr ReferenceForm kBrace{'{', '$', '}', false};

@@ -24,7 +24,7 @@ std::string FormatV(const char* format, va_list args) {
   va_end(copy);
   if (needed <= 0) return std::string();
   std::string out(static_cast<std::size_t>(needed) + 1, '\0');
-  std::vsnprintf(&out[0], out.size(), format, args);
+  std::vsnprintf(out.data(), out.size(), format, args);
   out.resize(static_cast<std::size_t>(needed));
   return out;
 }
@@ -236,12 +236,12 @@ void CString::AppendFormat(const char* format, ...) {
 
 char* CString::GetBuffer(int minLength) {
   if (minLength > GetLength()) text_.resize(static_cast<std::size_t>(minLength));
-  return &text_[0];
+  return text_.data();
 }
 
 char* CString::GetBufferSetLength(int length) {
   text_.resize(static_cast<std::size_t>(std::max(length, 0)));
-  return &text_[0];
+  return text_.data();
 }
 
 void CString::ReleaseBuffer(int newLength) {
@@ -252,8 +252,28 @@ void CString::ReleaseBuffer(int newLength) {
   }
 }
 
-CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
-CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
+CString operator+(const CString& a, const CString& b) {
+  CString r(a);
+  r += b;
+  return r;
+}
+CString operator+(const CString& a, const char* b) {
+  CString r(a);
+  r += b;
+  return r;
+}
+CString operator+(const char* a, const CString& b) {
+  CString r(a);
+  r += b;
+  return r;
+}
+CString operator+(const CString& a, char b) {
+  CString r(a);
+  r += b;
+  return r;
+}
+CString operator+(char a, const CString& b) {
+  CString r(a);
+  r += b;
+  return r;
+}

@@ -28,9 +28,6 @@ bool ComparatorAlphaString::operator()(const std::string& first, const std::stri
   return !CompareAlphaStrings(first, second, m_ascending);
 }
 
-ComparatorAlphaString& ComparatorAlphaString::operator=(const ComparatorAlphaString& source) {
-  m_ascending = source.m_ascending;
-  return *this;
-}
+ComparatorAlphaString& ComparatorAlphaString::operator=(const ComparatorAlphaString& source) = default;
 
 }  // namespace lindqar

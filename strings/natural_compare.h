@@ -72,8 +72,7 @@ inline int CompareDigitRuns(const unsigned char*& a, const unsigned char*& b) {
 
 // After the common prefix stopped at `a`/`b`: when the prefix ended inside a run of digits,
 // moves both back to where that run began (not before `startA`).
-inline void BackToRunStart(const unsigned char* startA, const unsigned char*& a,
-                           const unsigned char*& b) {
+inline void BackToRunStart(const unsigned char* startA, const unsigned char*& a, const unsigned char*& b) {
   while (a != startA && IsDigit(a[-1])) {
     --a;
     --b;
@@ -84,8 +83,8 @@ inline void BackToRunStart(const unsigned char* startA, const unsigned char*& a,
 
 // Natural comparison A: true when `first` sorts after `second`.
 inline bool AfterA(const char* first, const char* second) {
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(first);
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(second);
+  const auto* a = reinterpret_cast<const unsigned char*>(first);
+  const auto* b = reinterpret_cast<const unsigned char*>(second);
   for (;;) {
     const unsigned char* start = a;
     while (*a != 0 && *a == *b) {
@@ -101,8 +100,8 @@ inline bool AfterA(const char* first, const char* second) {
 
 // Natural comparison B: true when `first` sorts after `second`.
 inline bool AfterB(const char* first, const char* second) {
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(first);
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(second);
+  const auto* a = reinterpret_cast<const unsigned char*>(first);
+  const auto* b = reinterpret_cast<const unsigned char*>(second);
   for (;;) {
     const unsigned char* start = a;
     for (;; ++a, ++b) {

@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
 
   // 3. The flow, from the release in ZAV_VERSION, and what it supports.
   const std::string release = lindqar::qevGetEnv("ZAV_VERSION");
-  std::printf("flow: %s (release %s), feature 2 %s\n", Flow(), release.empty() ? "not set" : release.c_str(),
+  std::printf("flow: %s (release %s), feature 2 %s\n",
+              Flow(),
+              release.empty() ? "not set" : release.c_str(),
               lindqar::qevIsFlowNotSupportFeature(2) ? "not supported" : "supported");
 
   // 4. A temporary directory named with a unique tail, and the shared data file copied
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
     found = lindqar::qevFindCopyOmraFile(dataFile, 1, temp.string().c_str(), copy);
   } catch (CFileException* failure) {  // a read or write failure during the copy
     std::string message;
-    std::fprintf(stderr, "example_host: copying %s failed: %s\n", dataFile,
+    std::fprintf(stderr,
+                 "example_host: copying %s failed: %s\n",
+                 dataFile,
                  GetCFileExceptionMsg(failure->m_cause, message).c_str());
     failure->Delete();
   }

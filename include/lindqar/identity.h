@@ -131,13 +131,13 @@ class LINDQAR_API CCrc32Dynamic {
  protected:
   /// Applies the table step to one byte: `value = (value >> 8) ^ table[(value ^ byte) & 0xFF]`.
   /// Does nothing without table.
-  void CalcCrc32(const unsigned char byte, unsigned long& crc32) const;
+  void CalcCrc32(unsigned char byte, unsigned long& crc32) const;
   /// The size of an open file of the system (the library's handle).
   /// False with size 0 when the query fails.
-  static bool GetFileSizeQW(void* const hFile, long long& size);
+  static bool GetFileSizeQW(void* hFile, long long& size);
 
   /// The engine's 256-entry table; null without table. Shared with copies.
-  std::uint32_t* m_table;
+  std::uint32_t* m_table = nullptr;
 
  private:
   // Owns m_table's storage and carries its reference count.

@@ -116,11 +116,10 @@ struct FeatureRow {
   bool traqLacks, vyLacks;
 };
 const FeatureRow kFeatureTable[] = {
-    {0, true, true},       {1, true, false},      {2, false, true},      {3, false, true},
-    {4, true, true},       {5, true, true},       {6, true, true},       {7, true, true},
-    {8, true, true},       {9, true, true},       {10, true, false},     {11, true, false},
-    {12, true, false},     {13, true, false},     {14, true, true},      {15, true, true},
-    {100, true, true},     {-1, true, true},      {-13, true, true},     {INT_MAX, true, true},
+    {0, true, true},       {1, true, false},  {2, false, true},  {3, false, true},  {4, true, true},
+    {5, true, true},       {6, true, true},   {7, true, true},   {8, true, true},   {9, true, true},
+    {10, true, false},     {11, true, false}, {12, true, false}, {13, true, false}, {14, true, true},
+    {15, true, true},      {100, true, true}, {-1, true, true},  {-13, true, true}, {INT_MAX, true, true},
     {INT_MIN, true, true},
 };
 

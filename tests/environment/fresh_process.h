@@ -27,8 +27,11 @@ inline int RunIntercepted(const std::function<void()>& body) {
     const ::testing::TestPartResult& result = results.GetTestPartResult(i);
     if (!result.failed()) continue;
     ++failures;
-    std::fprintf(stderr, "%s:%d: %s\n", result.file_name() != nullptr ? result.file_name() : "?",
-                 result.line_number(), result.message());
+    std::fprintf(stderr,
+                 "%s:%d: %s\n",
+                 result.file_name() != nullptr ? result.file_name() : "?",
+                 result.line_number(),
+                 result.message());
   }
   std::fflush(nullptr);
   return failures == 0 ? 0 : 1;

@@ -37,9 +37,11 @@ TEST(StandardFolder, FilesAreFoundUnderTheInstallRootAsWritten) {
     std::string (*root)(const std::string& inst);
     std::string (*expected)(const std::string& inst, const char* file);
   } cases[] = {
-      {"slashes become backslashes", [](const std::string& inst) { return Slashed(inst); },
+      {"slashes become backslashes",
+       [](const std::string& inst) { return Slashed(inst); },
        [](const std::string& inst, const char* file) { return Backslashed(inst) + "\\standard\\" + file; }},
-      {"a trailing backslash is doubled, not merged", [](const std::string& inst) { return Backslashed(inst) + "\\"; },
+      {"a trailing backslash is doubled, not merged",
+       [](const std::string& inst) { return Backslashed(inst) + "\\"; },
        [](const std::string& inst, const char* file) { return Backslashed(inst) + "\\\\standard\\" + file; }},
   };
   for (const Case& c : cases) {
@@ -92,8 +94,11 @@ TEST_F(UserCns, FirstAndEveryHitInListOrderWithThePrefix) {
   EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Backslashed(a) + "\\user.cns");
   Strings found{"old entry"};
   lindqar::qevGetUserCnsFilePaths(found);
-  EXPECT_EQ(found, (Strings{Backslashed(a) + "\\user.cns", Backslashed(b) + "\\user.cns", Backslashed(c) + "\\user.cns",
-                            Backslashed(b) + "\\user.cns"}));
+  EXPECT_EQ(found,
+            (Strings{Backslashed(a) + "\\user.cns",
+                     Backslashed(b) + "\\user.cns",
+                     Backslashed(c) + "\\user.cns",
+                     Backslashed(b) + "\\user.cns"}));
 
   lindqar::qevSetVersionPrefix("rel7");
   EXPECT_EQ(lindqar::qevGetUserCnsFilePath().str(), Backslashed(b) + "\\rel7\\user.cns");
@@ -124,10 +129,8 @@ class AppData : public ::testing::Test {
     ScopedEnv local, roaming, xdg, home;
   };
   static std::unique_ptr<Scope> Set(const AppDataEnv& env) {
-    return std::unique_ptr<Scope>(new Scope{{"LOCALAPPDATA", env.local},
-                                            {"APPDATA", env.roaming},
-                                            {"XDG_DATA_HOME", env.xdg},
-                                            {"HOME", env.home}});
+    return std::unique_ptr<Scope>(new Scope{
+        {"LOCALAPPDATA", env.local}, {"APPDATA", env.roaming}, {"XDG_DATA_HOME", env.xdg}, {"HOME", env.home}});
   }
   TempDir root_;
 };
@@ -145,14 +148,23 @@ TEST_F(AppData, TheReleaseFolderUnderTheFirstBaseThatIsSet) {
   } cases[] = {
       {"LOCALAPPDATA first", {local, roaming, xdg, home}, "logs", local + "\\Quorvane\\7.9.3KELV\\logs"},
       {"then APPDATA", {std::nullopt, roaming, xdg, home}, "logs", roaming + "\\Quorvane\\7.9.3KELV\\logs"},
-      {"an empty LOCALAPPDATA counts as unset", {std::string(), roaming, {}, {}}, "", roaming + "\\Quorvane\\7.9.3KELV"},
+      {"an empty LOCALAPPDATA counts as unset",
+       {std::string(), roaming, {}, {}},
+       "",
+       roaming + "\\Quorvane\\7.9.3KELV"},
       {"no sub-folder, no trailing backslash", {local, {}, {}, {}}, "", local + "\\Quorvane\\7.9.3KELV"},
       {"a sub-folder of several levels", {local, {}, {}, {}}, "a\\b\\c", local + "\\Quorvane\\7.9.3KELV\\a\\b\\c"},
-      {"XDG_DATA_HOME after both", {std::nullopt, std::nullopt, xdg, home}, "logs",
+      {"XDG_DATA_HOME after both",
+       {std::nullopt, std::nullopt, xdg, home},
+       "logs",
        xdgFallback ? Backslashed(xdg) + "\\Quorvane\\7.9.3KELV\\logs" : ""},
-      {"a relative XDG_DATA_HOME is ignored", {std::nullopt, std::nullopt, std::string("rel/data"), home}, "",
+      {"a relative XDG_DATA_HOME is ignored",
+       {std::nullopt, std::nullopt, std::string("rel/data"), home},
+       "",
        xdgFallback ? Backslashed(home) + "\\.local\\share\\Quorvane\\7.9.3KELV" : ""},
-      {"an empty XDG_DATA_HOME is ignored", {std::nullopt, std::nullopt, std::string(), home}, "logs",
+      {"an empty XDG_DATA_HOME is ignored",
+       {std::nullopt, std::nullopt, std::string(), home},
+       "logs",
        xdgFallback ? Backslashed(home) + "\\.local\\share\\Quorvane\\7.9.3KELV\\logs" : ""},
       {"no base at all", {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "logs", ""},
   };

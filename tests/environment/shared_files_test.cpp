@@ -142,15 +142,20 @@ TEST_F(SharedFiles, EveryModeOfTheTable) {
     switch (c.path) {
       case Outcome::Empty: break;
       case Outcome::Found: expected = found; break;
-      case Outcome::InGivenDir: expected = given + "\\" + kName; copy = given + "/" + kName; break;
-      case Outcome::InFirstWritable: expected = Backslashed(w1) + "\\" + kName; copy = w1 + "/" + kName; break;
+      case Outcome::InGivenDir:
+        expected = given + "\\" + kName;
+        copy = given + "/" + kName;
+        break;
+      case Outcome::InFirstWritable:
+        expected = Backslashed(w1) + "\\" + kName;
+        copy = w1 + "/" + kName;
+        break;
     }
 
     ScopedCwd inCwd(cwd);
     const std::string before = Cwd();
     CString path("stale");
-    EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, c.mode, c.withDirectory ? given.c_str() : nullptr, path),
-              c.result);
+    EXPECT_EQ(lindqar::qevFindCopyOmraFile(kName, c.mode, c.withDirectory ? given.c_str() : nullptr, path), c.result);
     EXPECT_EQ(path.str(), expected);
     EXPECT_EQ(Cwd(), before);
     // A copy where one was made, and no stray file anywhere else.

@@ -136,8 +136,8 @@ TEST_F(WorkingDirs, RootAndEmptyEntriesPutABackslashBeforeTheName) {
   const std::string full = Backslashed(root_ / "f.txt");
   const std::size_t afterRoot = full.find('\\') + 1;
   const std::string rootEntry = full.substr(0, afterRoot);  // "\" or "C:\"
-  const std::string name = full.substr(afterRoot);           // the rest, below the root
-  ScopedCwd inRoot(root_.path());                            // the drive of the empty entry
+  const std::string name = full.substr(afterRoot);          // the rest, below the root
+  ScopedCwd inRoot(root_.path());                           // the drive of the empty entry
   Init({root_.path().substr(0, afterRoot), ""});
   ASSERT_EQ(Entries(), (Strings{rootEntry, ""}));
   EXPECT_EQ(lindqar::qevSearchWdirs(name.c_str(), 0, 0).str(), rootEntry + "\\" + name);

@@ -44,7 +44,8 @@ TEST(Frame, ARecordAliveAtUnloadStaysAllocated) {
         g_kept = new KeptRecord();
         std::exit(lindqar::CDoredudUserId::GetUsers().GetCount() == 1 ? 0 : 1);
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(0),
+      "");
 }
 
 }  // namespace

@@ -94,7 +94,9 @@ TEST(OsEntries, AttributeBitsOfEachKindOfEntry) {
   const Case cases[] = {
       {"plain.txt", os::kAttrArchive, os::kAttrReadOnly | os::kAttrHidden | os::kAttrDirectory | os::kAttrNormal},
       {"locked.txt", os::kAttrReadOnly | os::kAttrArchive, os::kAttrDirectory | os::kAttrNormal},
-      {".hidden", dotHidden | os::kAttrArchive, os::kAttrDirectory | os::kAttrReadOnly | (os::kAttrHidden & ~dotHidden)},
+      {".hidden",
+       dotHidden | os::kAttrArchive,
+       os::kAttrDirectory | os::kAttrReadOnly | (os::kAttrHidden & ~dotHidden)},
       {"folder", os::kAttrDirectory, os::kAttrArchive | os::kAttrHidden | os::kAttrReadOnly | os::kAttrNormal},
       {".config", os::kAttrDirectory | dotHidden, os::kAttrArchive | os::kAttrNormal | (os::kAttrHidden & ~dotHidden)},
   };
@@ -154,15 +156,15 @@ TEST(OsFindFiles, WildcardsInTheLastComponent) {
       {"a*", {"a.txt", "ab.txt"}},
       {"*b*", {"ab.txt", "b.txt", "sub"}},
       {"no?xt", {"noext"}},
-      {"noext", {"noext"}},          // no wildcard: the entry itself
+      {"noext", {"noext"}},  // no wildcard: the entry itself
       {"sub", {"sub"}},
-      {"[x].txt", {"[x].txt"}},      // brackets are ordinary characters
+      {"[x].txt", {"[x].txt"}},  // brackets are ordinary characters
       {"*.lo?", {"c.log"}},
       {"missing*", {}},
-      {"s*\\a.txt", {}},             // wildcards only in the last component
+      {"s*\\a.txt", {}},  // wildcards only in the last component
       {"sub\\*", {".", "..", "a.txt"}},
       {"nowhere\\*", {}},
-      {"", {}},                       // the directory itself with a trailing separator
+      {"", {}},  // the directory itself with a trailing separator
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);

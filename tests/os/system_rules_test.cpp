@@ -88,9 +88,15 @@ TEST(OsSystemRules, CausesOfRealFailures) {
   };
   const OpenCase opens[] = {
       {"missing file", dir + "missing.txt", os::Access::Read, os::Creation::OpenExisting, CFileException::fileNotFound},
-      {"missing folder", dir + "nowhere\\x.txt", os::Access::Write, os::Creation::CreateAlways,
+      {"missing folder",
+       dir + "nowhere\\x.txt",
+       os::Access::Write,
+       os::Creation::CreateAlways,
        lindqar::test::MissingFolderCause()},
-      {"create-new over a file", dir + "taken.txt", os::Access::Write, os::Creation::CreateNew,
+      {"create-new over a file",
+       dir + "taken.txt",
+       os::Access::Write,
+       os::Creation::CreateNew,
        CFileException::accessDenied},
       {"a directory as a file", tmp.path(), os::Access::Read, os::Creation::OpenExisting, CFileException::accessDenied},
   };

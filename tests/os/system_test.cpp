@@ -114,12 +114,12 @@ TEST(OsTime, LocalTimeFields) {
     return std::optional<os::CalendarTime>(t);
   };
   const Case cases[] = {
-      {"UTC", 0, fields(70, 0, 1, 0, 0, 0, 4, 0)},                   // Thursday 1970-01-01
+      {"UTC", 0, fields(70, 0, 1, 0, 0, 0, 4, 0)},  // Thursday 1970-01-01
       {"UTC", 86399, fields(70, 0, 1, 23, 59, 59, 4, 0)},
-      {"UTC", 951782400, fields(100, 1, 29, 0, 0, 0, 2, 59)},        // Tuesday 2000-02-29
-      {"UTC", 2147483647, fields(138, 0, 19, 3, 14, 7, 2, 18)},      // the last 32-bit second
-      {"EST5", 2 * 86400, fields(70, 0, 2, 19, 0, 0, 5, 1)},         // five hours west
-      {"UTC", -1, std::nullopt},                                     // negative: rejected
+      {"UTC", 951782400, fields(100, 1, 29, 0, 0, 0, 2, 59)},    // Tuesday 2000-02-29
+      {"UTC", 2147483647, fields(138, 0, 19, 3, 14, 7, 2, 18)},  // the last 32-bit second
+      {"EST5", 2 * 86400, fields(70, 0, 2, 19, 0, 0, 5, 1)},     // five hours west
+      {"UTC", -1, std::nullopt},                                 // negative: rejected
       {"UTC", std::numeric_limits<std::int32_t>::min(), std::nullopt},
   };
   for (const Case& c : cases) {

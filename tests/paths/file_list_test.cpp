@@ -98,9 +98,10 @@ TEST_F(Listing, WildcardsInTheLastComponent) {
 }
 
 TEST_F(Listing, NothingFoundGivesAnEmptyListNeverNull) {
-  for (const std::string& pattern :
-       {dir_.path() + "\\missing\\*", dir_.path() + "\\missing dir $X\\*.?", std::string(),
-        dir_.path() + "\\" + std::string(10000, 'x') + "\\*"}) {
+  for (const std::string& pattern : {dir_.path() + "\\missing\\*",
+                                     dir_.path() + "\\missing dir $X\\*.?",
+                                     std::string(),
+                                     dir_.path() + "\\" + std::string(10000, 'x') + "\\*"}) {
     SCOPED_TRACE(pattern.substr(0, 80));
     EXPECT_EQ(ListOf(pattern, 0xFFFFFFFF), List{});
     CStringList list;

@@ -31,7 +31,6 @@ using lindqar::test::SystemPath;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
-
 // A tree with a file, a read-only file and a subdirectory.
 class Tree : public ::testing::Test {
  protected:
@@ -263,11 +262,12 @@ TEST_F(Tree, CreatePathStopsAtTheFirstFailure) {
       {"slashes are one name", dir_.path() + "\\s1/s2", SystemPath(dir_, "s1")},
       {"a name too long", Backslashed(dir_ / std::string(300, 'n')) + "\\c", ""},
       {"thousands of levels below a file",
-       Backslashed(dir_ / "file.txt\\" + [] {
-         std::string deep;
-         for (int i = 0; i < 2500; ++i) deep += "a\\";
-         return deep;
-       }()),
+       Backslashed(dir_ / "file.txt\\" +
+                   [] {
+                     std::string deep;
+                     for (int i = 0; i < 2500; ++i) deep += "a\\";
+                     return deep;
+                   }()),
        ""},
   };
   for (const auto& c : cases) {
@@ -386,8 +386,10 @@ TEST_F(Tree, DeleteFileRemovesWritableFilesOnly) {
     std::string path;
     int result;
   } cases[] = {
-      {"missing", Backslashed(dir_ / "missing"), 0},      {"read-only", Backslashed(dir_ / "readonly.txt"), 0},
-      {"directory", Backslashed(dir_ / "sub"), 0},        {"empty", "", 0},
+      {"missing", Backslashed(dir_ / "missing"), 0},
+      {"read-only", Backslashed(dir_ / "readonly.txt"), 0},
+      {"directory", Backslashed(dir_ / "sub"), 0},
+      {"empty", "", 0},
       {"10,000 characters", Backslashed(dir_ / std::string(10000, 'x')), 0},
       {"writable", Backslashed(dir_ / "file.txt"), 1},
   };

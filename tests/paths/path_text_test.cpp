@@ -66,8 +66,17 @@ TEST(IsRoot, RootsAreColonEndingsOrBackslashesOnly) {
     const char* path;
     int root;
   } cases[] = {
-      {"", 1},       {"\\", 1},        {"\\\\\\", 1},  {"C:", 1},  {"C:\\", 1}, {"C:\\\\", 1},
-      {"x:", 1},     {":", 1},         {"C:\\x", 0},   {"\\\\server", 0},      {"/", 0},
+      {"", 1},
+      {"\\", 1},
+      {"\\\\\\", 1},
+      {"C:", 1},
+      {"C:\\", 1},
+      {"C:\\\\", 1},
+      {"x:", 1},
+      {":", 1},
+      {"C:\\x", 0},
+      {"\\\\server", 0},
+      {"/", 0},
       {"C:/", 0},  // the slash is an ordinary character here
       {"a", 0},
   };
@@ -219,7 +228,7 @@ TEST(MakePath, JoinsThePartsWithBackslashes) {
       {nullptr, nullptr, "file", "txt", "filetxt"},  // no dot is added
       {"C:", nullptr, "\\n", nullptr, "C:\\n"},
       {nullptr, nullptr, "\\n", nullptr, "\\n"},
-      {nullptr, "d", "\\\\n", nullptr, "d\\\\n"},  // only one leading backslash goes
+      {nullptr, "d", "\\\\n", nullptr, "d\\\\n"},    // only one leading backslash goes
       {"C:/", "d/", nullptr, nullptr, "C:/\\d/\\"},  // slashes are ordinary text
       {nullptr, "/dir", nullptr, nullptr, "/dir\\"},
       {"", "dir", "", ".x", "dir\\.x"},
@@ -255,8 +264,11 @@ TEST(GetDir, DriveAndDirectoryOnly) {
     const char* path;
     const char* dir;
   } cases[] = {
-      {"C:\\a\\b\\f.txt", "C:\\a\\b\\"}, {"f.txt", ""},           {"C:f.txt", "C:\\"},
-      {"\\\\server\\share\\f", "\\\\server\\share\\"},          {"a/b/c", "a/b/\\"},
+      {"C:\\a\\b\\f.txt", "C:\\a\\b\\"},
+      {"f.txt", ""},
+      {"C:f.txt", "C:\\"},
+      {"\\\\server\\share\\f", "\\\\server\\share\\"},
+      {"a/b/c", "a/b/\\"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -297,9 +309,12 @@ TEST(Dnpath, AppendsOneLevel) {
     const char* name;
     const char* out;
   } cases[] = {
-      {"C:\\dir\\", "f", "C:\\dir\\f"}, {"C:\\dir", nullptr, "C:\\dir\\"}, {"", "x", "\\x"},
+      {"C:\\dir\\", "f", "C:\\dir\\f"},
+      {"C:\\dir", nullptr, "C:\\dir\\"},
+      {"", "x", "\\x"},
       {"a/", "b", "a/\\b"},  // a slash is not a separator here
-      {"a", "\\b", "a\\\\b"},           {"a", "", "a\\"},
+      {"a", "\\b", "a\\\\b"},
+      {"a", "", "a\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.out);
@@ -314,8 +329,14 @@ TEST(Uppath, OneLevelUp) {
     const char* path;
     const char* up;
   } cases[] = {
-      {"C:\\dir\\sub\\", "C:\\dir"}, {"C:\\dir", "C:"}, {"\\dir", ""},  {"\\\\server", "\\"},
-      {"abc", "abc"},               {"C:\\", "C:"},    {"", ""},       {"\\\\", ""},
+      {"C:\\dir\\sub\\", "C:\\dir"},
+      {"C:\\dir", "C:"},
+      {"\\dir", ""},
+      {"\\\\server", "\\"},
+      {"abc", "abc"},
+      {"C:\\", "C:"},
+      {"", ""},
+      {"\\\\", ""},
       {"C:\\a/b\\c", "C:\\a"},  // the slash wins over a later backslash
       {"a/b/", "a"},
   };
@@ -335,9 +356,13 @@ TEST(ComparePaths, SeparatorsAndCaseOnly) {
     const char* b;
     int same;
   } cases[] = {
-      {"c:\\Data\\", "C:/DATA", 1}, {"", "\\", 1},          {"a\\b//\\", "A/B", 1},
+      {"c:\\Data\\", "C:/DATA", 1},
+      {"", "\\", 1},
+      {"a\\b//\\", "A/B", 1},
       {"C:\\a\\\\b", "C:\\a\\b", 0},  // doubled separators inside are not normalised
-      {"a\\.\\b", "a\\b", 0},         {"C:x", "C:\\x", 0},  {"a", "b", 0},
+      {"a\\.\\b", "a\\b", 0},
+      {"C:x", "C:\\x", 0},
+      {"a", "b", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -351,7 +376,9 @@ TEST(ReplaceReservedCharacters, NineCharactersBecomeUnderscores) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"a b.c:d", "a_b_c_d"}, {"a|b", "a|b"},      {" *./:<>?\\", "_________"},
+      {"a b.c:d", "a_b_c_d"},
+      {"a|b", "a|b"},
+      {" *./:<>?\\", "_________"},
       {"\"\xe9\xff", "\"\xe9\xff"},  // the double quote and bytes above 127 stay
       {"", ""},
   };

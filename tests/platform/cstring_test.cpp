@@ -52,13 +52,13 @@ TEST(CString, CompareTakesBytesUnsignedAndFoldsOnlyAscii) {
       {"abc", "abc", 0, 0},
       {"abc", "abd", -1, -1},
       {"abd", "abc", 1, 1},
-      {"ab", "abc", -1, -1},   // a prefix is less
+      {"ab", "abc", -1, -1},  // a prefix is less
       {"abc", "ab", 1, 1},
       {"", "", 0, 0},
       {"", "a", -1, -1},
-      {"ABC", "abc", -1, 0},   // 'A' (0x41) < 'a' (0x61)
+      {"ABC", "abc", -1, 0},  // 'A' (0x41) < 'a' (0x61)
       {"a_", "A_", 1, 0},
-      {"\xE9", "e", 1, 1},     // 0xE9 is above every ASCII byte when taken unsigned
+      {"\xE9", "e", 1, 1},  // 0xE9 is above every ASCII byte when taken unsigned
       {"\x80", "\x7F", 1, 1},
       {"\xC9", "\xE9", -1, -1},  // no folding outside A-Z
       {"[", "a", -1, -1},        // '[' (0x5B) < 'a'; folding compares lower case
@@ -184,7 +184,7 @@ TEST(CString, ReplaceChangesEveryOccurrence) {
       {"aaaa", "aa", "a", 2, "aa"},  // not re-scanned: replaced text is not matched again
       {"abab", "ab", "", 2, ""},
       {"abc", "x", "y", 0, "abc"},
-      {"abc", "", "y", 0, "abc"},    // an empty old text replaces nothing
+      {"abc", "", "y", 0, "abc"},  // an empty old text replaces nothing
       {"a.b", ".", "..", 1, "a..b"},
       {"", "a", "b", 0, ""},
   };

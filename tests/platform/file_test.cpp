@@ -65,7 +65,10 @@ TEST(CFile, CreateTruncatesAndOpenFailsWithoutThrowing) {
   };
   const Case cases[] = {
       {"missing file", dir / "missing.txt", CFile::modeRead, CFileException::fileNotFound},
-      {"missing folder", (dir / "nowhere") + lindqar::test::Separator() + "x.txt", CFile::modeCreate | CFile::modeWrite, -1},
+      {"missing folder",
+       (dir / "nowhere") + lindqar::test::Separator() + "x.txt",
+       CFile::modeCreate | CFile::modeWrite,
+       -1},
       {"a directory", dir.path(), CFile::modeRead, -1},
       {"empty name", "", CFile::modeRead, -1},
   };
@@ -131,7 +134,8 @@ TEST(CFile, GetStatusReportsExistenceAttributesAndSize) {
   ASSERT_TRUE(CFile::GetStatus(file.c_str(), status));
   EXPECT_NE(status.m_attribute & kReadOnly, 0);
 
-  for (const std::string& absent : {dir / "missing", (dir / "missing") + lindqar::test::Separator() + "deeper", std::string()}) {
+  for (const std::string& absent :
+       {dir / "missing", (dir / "missing") + lindqar::test::Separator() + "deeper", std::string()}) {
     SCOPED_TRACE(absent);
     EXPECT_FALSE(CFile::GetStatus(absent.c_str(), status));
   }

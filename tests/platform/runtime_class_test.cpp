@@ -82,8 +82,7 @@ TEST(RuntimeClass, DerivationFollowsTheBaseChain) {
       {"not upwards", RUNTIME_CLASS(CTestRecord), RUNTIME_CLASS(CTestDerived), false},
       {"a sibling", RUNTIME_CLASS(CTestFixed), RUNTIME_CLASS(CCmdTarget), false},
       {"exceptions", RUNTIME_CLASS(CInvalidArgException), RUNTIME_CLASS(CException), true},
-      {"file exception is no simple one", RUNTIME_CLASS(CFileException), RUNTIME_CLASS(CSimpleException),
-       false},
+      {"file exception is no simple one", RUNTIME_CLASS(CFileException), RUNTIME_CLASS(CSimpleException), false},
       {"null base", RUNTIME_CLASS(CTestRecord), nullptr, false},
   };
   for (const Case& c : cases) {

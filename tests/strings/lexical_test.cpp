@@ -112,12 +112,18 @@ TEST(Lexical, TokensAreReadOneAtATime) {
 }
 
 TEST(Lexical, TokenSeparatorsAreTheSixWhiteSpaceBytes) {
-  CString line("\t\r\na\vb\fc d\xA0" "e\n");
+  CString line("\t\r\na\vb\fc d\xA0"
+               "e\n");
   CString token;
   std::vector<std::string> tokens;
   while (qevGetNextToken(line, token) == 1) tokens.emplace_back(token.GetString());
   // 0xA0 (a no-break space in Latin-1) is not white space.
-  EXPECT_EQ(tokens, (std::vector<std::string>{"a", "b", "c", "d\xA0" "e"}));
+  EXPECT_EQ(tokens,
+            (std::vector<std::string>{"a",
+                                      "b",
+                                      "c",
+                                      "d\xA0"
+                                      "e"}));
   CString blank(" \t ");
   token = "x";
   EXPECT_EQ(qevGetNextToken(blank, token), 0);

@@ -146,7 +146,8 @@ TEST(Matching, AgreesWithTheRecursiveMatcher) {
     const std::string text = draw(textLength(rng), i % 4 == 0 ? alphabet : std::string("ab"));
     const int expected = ReferenceStrMat(pattern.c_str(), text.c_str());
     matched += expected;
-    ASSERT_EQ(qevStrMat(pattern.c_str(), text.c_str()), expected) << Show(pattern.c_str()) << " on " << Show(text.c_str());
+    ASSERT_EQ(qevStrMat(pattern.c_str(), text.c_str()), expected)
+        << Show(pattern.c_str()) << " on " << Show(text.c_str());
     ASSERT_EQ(qevStrCmp(pattern.c_str(), text.c_str()), ReferenceStrCmp(pattern.c_str(), text.c_str()))
         << Show(pattern.c_str()) << " on " << Show(text.c_str());
   }

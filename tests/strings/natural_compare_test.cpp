@@ -10,8 +10,8 @@
 
 namespace {
 
-using lindqar::CompareAlphaStrings;
 using lindqar::ComparatorAlphaString;
+using lindqar::CompareAlphaStrings;
 using lindqar::qevAlphaSortStrings;
 
 struct NaturalCase {

@@ -60,9 +60,11 @@ struct ListCase {
 
 TEST(Ordering, ListSortExamples) {
   const ListCase cases[] = {
-      {{"file10", "file2", "file1", "file2b", "file3"}, Sort::kNaturalUp,
+      {{"file10", "file2", "file1", "file2b", "file3"},
+       Sort::kNaturalUp,
        {"file1", "file2", "file2b", "file3", "file10"}},
-      {{"file10", "file2", "file1", "file2b", "file3"}, Sort::kNaturalDown,
+      {{"file10", "file2", "file1", "file2b", "file3"},
+       Sort::kNaturalDown,
        {"file10", "file3", "file2b", "file2", "file1"}},
       {{"b", "a2", "a10", "a1"}, Sort::kNaturalUp, {"a1", "a2", "a10", "b"}},
       {{"b", "A", "a", "B", "c"}, Sort::kBytes, {"A", "B", "a", "b", "c"}},

@@ -74,8 +74,7 @@ inline bool RefAfterA(const char* s, const char* t) {
 
 // Natural comparison B: true when s sorts after t.
 inline bool RefAfterB(const char* s, const char* t) {
-  const std::size_t i =
-      RefPrefix(s, t, [](char x, char y) { return y != '\0' && RefWeight(x) == RefWeight(y); });
+  const std::size_t i = RefPrefix(s, t, [](char x, char y) { return y != '\0' && RefWeight(x) == RefWeight(y); });
   if (!RefDigit(s[i]) || !RefDigit(t[i])) {
     bool after = RefWeight(s[i]) > RefWeight(t[i]);
     if (!after && s[i] != '\0' && t[i] == '\0') after = true;

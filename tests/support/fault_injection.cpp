@@ -26,8 +26,13 @@ std::optional<int> RunWithoutFreeFileHandles(const std::function<int()>&) { retu
 
 std::optional<std::string> UnreadableFile() {
   const std::string candidate = "Z:\\proc\\self\\mem";
-  const HANDLE file = ::CreateFileA(candidate.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileA(candidate.c_str(),
+                                    GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr,
+                                    OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   char byte = 0;
   DWORD got = 0;
@@ -42,8 +47,8 @@ std::optional<std::string> UnwritableDirectory() {
   const DWORD attributes = ::GetFileAttributesA(candidate.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
   const std::string probe = candidate + "\\lindqar-unwritable-probe";
-  const HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  const HANDLE file = ::CreateFileA(
+      probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) return candidate;
   ::CloseHandle(file);
   return std::nullopt;

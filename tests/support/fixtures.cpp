@@ -77,9 +77,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-std::string TempDir::operator/(const std::string& relative) const {
-  return path_ + Separator() + relative;
-}
+std::string TempDir::operator/(const std::string& relative) const { return path_ + Separator() + relative; }
 
 void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -121,9 +119,7 @@ ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value)
 
 ScopedEnv::~ScopedEnv() { SetEnv(name_, previous_); }
 
-ScopedCwd::ScopedCwd(const std::string& path) : previous_(fs::current_path().string()) {
-  fs::current_path(path);
-}
+ScopedCwd::ScopedCwd(const std::string& path) : previous_(fs::current_path().string()) { fs::current_path(path); }
 
 ScopedCwd::~ScopedCwd() {
   std::error_code ec;

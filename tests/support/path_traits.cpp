@@ -8,8 +8,14 @@ namespace lindqar::test {
 
 std::vector<std::string> AwkwardFileNames() {
   std::vector<std::string> names = {
-      "with space",   " leading blank", "dollar$HOME",    "percent%TEMP%x",
-      "{$BRACE}",     "semi;colon",     "\xe9t\xe9 caf\xe9", "many.dots.in.name",
+      "with space",
+      " leading blank",
+      "dollar$HOME",
+      "percent%TEMP%x",
+      "{$BRACE}",
+      "semi;colon",
+      "\xe9t\xe9 caf\xe9",
+      "many.dots.in.name",
   };
   if (!IsWindows()) {
     names.push_back("star*name");
