@@ -5,7 +5,9 @@
 #   LINDQAR_WITH_ISAL=ON    require it: configure fails when it is not found
 #   LINDQAR_WITH_ISAL=OFF   always the portable kernel
 #
-# ISA-L is linked PRIVATE: hosts see only lindqar70's own interface. The kernel's code
+# ISA-L (cmake/FindISAL.cmake, the imported target ISAL::ISAL) is linked PRIVATE: hosts see
+# only lindqar70's own interface; a shared lindqar70 needs libisal at run time, a static one
+# passes it on to its hosts (cmake/dependencies.cmake). The kernel's code
 # (identity/crc32_kernel.cpp) tests the macro LINDQAR_HAVE_ISAL.
 if(NOT LINDQAR_WITH_ISAL MATCHES "^(AUTO|ON|OFF)$")
   message(FATAL_ERROR "LINDQAR_WITH_ISAL must be AUTO, ON or OFF, not '${LINDQAR_WITH_ISAL}'")
@@ -14,15 +16,8 @@ endif()
 set(LINDQAR_CRC_USE_ISAL FALSE)
 if(NOT LINDQAR_WITH_ISAL STREQUAL "OFF")
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    find_package(PkgConfig QUIET)
-    if(PKG_CONFIG_FOUND)
-      pkg_check_modules(LINDQAR_PC_ISAL QUIET libisal)
-    endif()
-    find_path(LINDQAR_ISAL_INCLUDE_DIR isa-l/crc.h HINTS ${LINDQAR_PC_ISAL_INCLUDE_DIRS})
-    find_library(LINDQAR_ISAL_LIBRARY NAMES isal HINTS ${LINDQAR_PC_ISAL_LIBRARY_DIRS})
-    if(LINDQAR_ISAL_INCLUDE_DIR AND LINDQAR_ISAL_LIBRARY)
-      set(LINDQAR_CRC_USE_ISAL TRUE)
-    endif()
+    find_package(ISAL MODULE QUIET)
+    set(LINDQAR_CRC_USE_ISAL ${ISAL_FOUND})
   endif()
   if(NOT LINDQAR_CRC_USE_ISAL AND LINDQAR_WITH_ISAL STREQUAL "ON")
     message(FATAL_ERROR "LINDQAR_WITH_ISAL=ON, but ISA-L (isa-l/crc.h and libisal, Debian: "
@@ -34,15 +29,16 @@ endif()
 # itself, and the CRC benchmark, which times the internal kernel directly.
 function(lindqar_crc_kernel_settings target)
   if(LINDQAR_CRC_USE_ISAL)
-    target_include_directories(${target} PRIVATE ${LINDQAR_ISAL_INCLUDE_DIR})
-    target_link_libraries(${target} PRIVATE ${LINDQAR_ISAL_LIBRARY})
+    target_link_libraries(${target} PRIVATE ISAL::ISAL)
     target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_ISAL=1)
   endif()
 endfunction()
 
 lindqar_crc_kernel_settings(lindqar70)
 if(LINDQAR_CRC_USE_ISAL)
-  message(STATUS "lindqar70 CRC-32 bulk kernel: ISA-L (${LINDQAR_ISAL_LIBRARY})")
+  lindqar_declare_dependency(PACKAGE ISAL FIND_MODULE cmake/FindISAL.cmake
+                             PKG_CONFIG libisal LIBS -lisal)
+  message(STATUS "lindqar70 CRC-32 bulk kernel: ISA-L (${ISAL_LIBRARY})")
 else()
   message(STATUS "lindqar70 CRC-32 bulk kernel: portable")
 endif()

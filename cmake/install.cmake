@@ -1,0 +1,85 @@
+# What `cmake --install` puts in place, by component:
+#   runtime  the shared library (the DLL on Windows, with the compiler's run-time DLLs on
+#            32 bits) and the tool (tools/lindqar installs it)
+#   dev      headers, the link name or import library, a static library, the CMake package
+#            lindqar70 and the pkg-config file lindqar70.pc
+# Both file lists are relocatable: the CMake package and lindqar70.pc find the prefix from
+# their own place, so a copied or moved prefix keeps working.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS lindqar70 EXPORT lindqar70Targets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+if(LINDQAR_WINDOWS_RUNTIME_DLLS)
+  install(FILES ${LINDQAR_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+endif()
+install(DIRECTORY include/lindqar DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/lindqar/export.h
+              ${CMAKE_CURRENT_BINARY_DIR}/include/lindqar/version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lindqar COMPONENT dev)
+
+# ---- CMake package ------------------------------------------------------------------------
+# A static lindqar70 passes on the libraries it links (cmake/dependencies.cmake): the
+# package config finds each of them, with the Find modules of this project that it ships.
+set(LINDQAR_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lindqar70)
+set(LINDQAR_FIND_DEPENDENCIES "")
+get_property(packages GLOBAL PROPERTY LINDQAR_DEPENDENCY_PACKAGES)
+if(NOT BUILD_SHARED_LIBS AND packages)
+  string(APPEND LINDQAR_FIND_DEPENDENCIES
+    "\n# What this static library links, found for the host; the Find modules beside this file\n"
+    "# come first.\n"
+    "include(CMakeFindDependencyMacro)\n"
+    "list(PREPEND CMAKE_MODULE_PATH \"\${CMAKE_CURRENT_LIST_DIR}\")\n")
+  foreach(package IN LISTS packages)
+    string(APPEND LINDQAR_FIND_DEPENDENCIES "find_dependency(${package})\n")
+  endforeach()
+  string(APPEND LINDQAR_FIND_DEPENDENCIES "list(POP_FRONT CMAKE_MODULE_PATH)\n")
+  get_property(modules GLOBAL PROPERTY LINDQAR_DEPENDENCY_FIND_MODULES)
+  if(modules)
+    install(FILES ${modules} DESTINATION ${LINDQAR_PACKAGE_DIR} COMPONENT dev)
+  endif()
+endif()
+install(EXPORT lindqar70Targets NAMESPACE lindqar:: DESTINATION ${LINDQAR_PACKAGE_DIR}
+        COMPONENT dev)
+configure_package_config_file(cmake/lindqar70Config.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/lindqar70Config.cmake
+  INSTALL_DESTINATION ${LINDQAR_PACKAGE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/lindqar70ConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lindqar70Config.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/lindqar70ConfigVersion.cmake
+        DESTINATION ${LINDQAR_PACKAGE_DIR} COMPONENT dev)
+
+# ---- pkg-config -----------------------------------------------------------------------------
+# The prefix is ${pcfiledir} (the folder lindqar70.pc is found in) climbed up to the
+# installation's root. An absolute CMAKE_INSTALL_LIBDIR or CMAKE_INSTALL_INCLUDEDIR
+# (-DCMAKE_INSTALL_LIBDIR=/opt/lib64) is written as it stands. A static library also names
+# what its hosts must define and link.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(LINDQAR_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(LINDQAR_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH up /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(LINDQAR_PC_PREFIX "\${pcfiledir}/${up}")
+  set(LINDQAR_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(LINDQAR_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(LINDQAR_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+set(LINDQAR_PC_CFLAGS "")
+set(LINDQAR_PC_REQUIRES_PRIVATE "")
+set(LINDQAR_PC_LIBS_PRIVATE "")
+if(NOT BUILD_SHARED_LIBS)
+  set(LINDQAR_PC_CFLAGS " -DLINDQAR_STATIC_DEFINE")
+  get_property(requires GLOBAL PROPERTY LINDQAR_PC_REQUIRES_PRIVATE)
+  get_property(libs GLOBAL PROPERTY LINDQAR_PC_LIBS_PRIVATE)
+  list(JOIN requires ", " LINDQAR_PC_REQUIRES_PRIVATE)
+  list(JOIN libs " " LINDQAR_PC_LIBS_PRIVATE)
+endif()
+configure_file(cmake/lindqar70.pc.in ${CMAKE_CURRENT_BINARY_DIR}/lindqar70.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lindqar70.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT dev)
