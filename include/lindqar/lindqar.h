@@ -25,6 +25,7 @@
 #include <lindqar/paths.h>
 #include <lindqar/platform.h>
 #include <lindqar/strings.h>
+#include <lindqar/version.h>
 
 /// @namespace lindqar
 /// The library's own functions, classes and process-wide objects.

@@ -2,6 +2,8 @@
 // stderr as "lindqar: ..." with 2, whatever CLI11's own code for them.
 #include "tool/tool_runner.h"
 
+#include <lindqar/version.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -34,6 +36,14 @@ TEST_F(ToolConventions, HelpAndVersionGoToStdoutWithZero) {
     EXPECT_NE(result.out.find(c.stdoutHas), std::string::npos) << result.out;
     EXPECT_EQ(result.err, "");
   }
+}
+
+// The tool's own version first, then the one of the library it has loaded.
+TEST_F(ToolConventions, VersionNamesTheToolAndTheLoadedLibrary) {
+  const ProcessResult result = Run({"--version"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, std::string("lindqar " LINDQAR_VERSION_STRING " (lindqar70 library ") +
+                            lindqar::qevGetLibraryVersion() + ")\n");
 }
 
 TEST_F(ToolConventions, UsageErrorsGoToStderrWithTwo) {

@@ -9,6 +9,8 @@
 #include "commands.h"
 #include "output.h"
 
+#include <lindqar/version.h>
+
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -64,7 +66,12 @@ int main(int argc, char** argv) {
   CLI::App app{"See what the lindqar70 library sees: working directories, settings files, "
                "shared data files, flows, checksums, paths and strings.",
                "lindqar"};
-  app.set_version_flag("--version", "lindqar " LINDQAR_TOOL_VERSION, "Print the version and exit");
+  // The tool's own version, and the one of the library it has loaded (which may be another
+  // build than the headers it was compiled with).
+  app.set_version_flag("--version",
+                       std::string("lindqar " LINDQAR_TOOL_VERSION " (lindqar70 library ") +
+                           lindqar::qevGetLibraryVersion() + ")",
+                       "Print the tool's and the library's version and exit");
   app.require_subcommand(1);
   app.failure_message(FailureLine);
 
