@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "support/fixtures.h"
 #include "support/process.h"
 #include "support/special_files.h"
+#include "support/word_size.h"
 
 namespace {
 
@@ -318,6 +320,27 @@ TEST(Crc32Engine, FileSizeOfAnOpenFile) {
   size = -1;
   EXPECT_FALSE(EngineProbe::GetFileSizeQW(reinterpret_cast<void*>(CFile::hFileNull), size));
   EXPECT_EQ(size, 0);
+}
+
+// Past 4 GiB (a sparse file: nothing is written but its last byte) the size is whole in
+// every build, the 32-bit one too, which could not hold such a file in memory.
+TEST(Crc32Engine, FileSizePast4GiB) {
+  TempDir dir;
+  const std::string path = dir / "large.cns";
+  constexpr long long kSize = (1ll << 32) + 5;
+  WriteFile(path, "");
+  std::error_code error;
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(kSize), error);
+  if (error) GTEST_SKIP() << "no 4 GiB file here: " << error.message();
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  long long size = -1;
+  EXPECT_TRUE(EngineProbe::GetFileSizeQW(reinterpret_cast<void*>(file.m_hFile), size));
+  EXPECT_EQ(size, kSize);
+  if (!lindqar::test::AddressesHold64Bits()) {
+    EXPECT_GT(static_cast<unsigned long long>(size), static_cast<unsigned long long>(SIZE_MAX));
+  }
+  file.Close();
 }
 
 TEST(Crc32Engine, ListChecksumJoinsTheBodiesAndPassesOverMissingFiles) {

@@ -10,6 +10,7 @@
 #include "environment/fresh_process.h"
 #include "identity/file_name_text.h"
 #include "support/fixtures.h"
+#include "support/word_size.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ TEST(TimeStamps, TimeToStrInTheFixedEnglishForm) {
     ScopedEnv tz("TZ", c.zone);
     EXPECT_STREQ(lindqar::qevTimeToStr(c.time), c.expected);
   }
-  if (sizeof(long) > 4) {
-    // Past the 32-bit range where a long can hold it: rejected, not cut to another time.
+  if (lindqar::test::LongHolds64Bits()) {
+    // Past the 32-bit range, where a long can hold it (not on Windows, 32- or 64-bit):
+    // rejected, not cut to another time.
     ScopedEnv tz("TZ", kUtc);
     EXPECT_STREQ(lindqar::qevTimeToStr(static_cast<long>(2147483648ll)), "");
   }

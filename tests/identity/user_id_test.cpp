@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/word_size.h"
 
 namespace {
 
@@ -88,6 +89,20 @@ TEST(UserId, PresentArgumentsAreStoredAsGiven) {
   CDoredudUserId blanks("", "", "", "");
   EXPECT_STREQ(blanks.GetUserId(), lindqar::qevGetUserName());
   EXPECT_STREQ(blanks.GetHostName(), lindqar::qevGetMachineAdress());
+}
+
+// A share id past the 32-bit range: SetShareId takes a long long in every build; the
+// constructor's long holds one only on 64-bit Linux (Windows keeps long at 32 bits, on 32
+// and 64 bits alike).
+TEST(UserId, ShareIdsPastThe32BitRange) {
+  constexpr long long kWide = 5000000000ll;
+  CDoredudUserId user("Vekt", "7.0", "u", "h", 1, 1);
+  user.SetShareId(kWide);
+  EXPECT_EQ(user.GetShareId(), 5000000000ull);
+  if (lindqar::test::LongHolds64Bits()) {
+    CDoredudUserId wide("Vekt", "7.0", "u", "h", 1, static_cast<long>(kWide));
+    EXPECT_EQ(wide.GetShareId(), 5000000000ull);
+  }
 }
 
 TEST(UserId, SettersStoreEveryTextAsGiven) {
