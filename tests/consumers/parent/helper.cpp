@@ -1,0 +1,7 @@
+#include "helper.h"
+
+#include <lindqar/strings.h>
+
+bool AtLeast(const char* version, const char* minimum) {
+  return lindqar::qevCompareVersions(version, minimum) >= 0;
+}
