@@ -11,8 +11,8 @@ namespace {
 // the include path shows here.
 TEST(Version, HeaderSpellsTheProjectVersion) {
   EXPECT_STREQ(LINDQAR_VERSION_STRING, LINDQAR_TEST_PROJECT_VERSION);
-  EXPECT_EQ(std::to_string(LINDQAR_VERSION_MAJOR) + "." + std::to_string(LINDQAR_VERSION_MINOR) +
-                "." + std::to_string(LINDQAR_VERSION_PATCH),
+  EXPECT_EQ(std::to_string(LINDQAR_VERSION_MAJOR) + "." + std::to_string(LINDQAR_VERSION_MINOR) + "." +
+                std::to_string(LINDQAR_VERSION_PATCH),
             LINDQAR_VERSION_STRING);
 #if LINDQAR_VERSION_MAJOR != 7
   ADD_FAILURE() << "the macros do not work in #if";

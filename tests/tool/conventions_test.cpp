@@ -42,8 +42,9 @@ TEST_F(ToolConventions, HelpAndVersionGoToStdoutWithZero) {
 TEST_F(ToolConventions, VersionNamesTheToolAndTheLoadedLibrary) {
   const ProcessResult result = Run({"--version"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, std::string("lindqar " LINDQAR_VERSION_STRING " (lindqar70 library ") +
-                            lindqar::qevGetLibraryVersion() + ")\n");
+  EXPECT_EQ(
+      result.out,
+      std::string("lindqar " LINDQAR_VERSION_STRING " (lindqar70 library ") + lindqar::qevGetLibraryVersion() + ")\n");
 }
 
 TEST_F(ToolConventions, UsageErrorsGoToStderrWithTwo) {

@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
                "lindqar"};
   // The tool's own version, and the one of the library it has loaded (which may be another
   // build than the headers it was compiled with).
-  app.set_version_flag("--version",
-                       std::string("lindqar " LINDQAR_TOOL_VERSION " (lindqar70 library ") +
-                           lindqar::qevGetLibraryVersion() + ")",
-                       "Print the tool's and the library's version and exit");
+  app.set_version_flag(
+      "--version",
+      std::string("lindqar " LINDQAR_TOOL_VERSION " (lindqar70 library ") + lindqar::qevGetLibraryVersion() + ")",
+      "Print the tool's and the library's version and exit");
   app.require_subcommand(1);
   app.failure_message(FailureLine);
 

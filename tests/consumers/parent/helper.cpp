@@ -2,6 +2,4 @@
 
 #include <lindqar/strings.h>
 
-bool AtLeast(const char* version, const char* minimum) {
-  return lindqar::qevCompareVersions(version, minimum) >= 0;
-}
+bool AtLeast(const char* version, const char* minimum) { return lindqar::qevCompareVersions(version, minimum) >= 0; }

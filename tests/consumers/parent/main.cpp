@@ -7,7 +7,8 @@
 #include <cstdio>
 
 int main() {
-  std::printf("lindqar70 %s, 7.9.10 >= 7.9.2: %s\n", lindqar::qevGetLibraryVersion(),
+  std::printf("lindqar70 %s, 7.9.10 >= 7.9.2: %s\n",
+              lindqar::qevGetLibraryVersion(),
               AtLeast("7.9.10", "7.9.2") ? "yes" : "no");
   return AtLeast("7.9.10", "7.9.2") && !AtLeast("7.9.2", "7.9.10") ? 0 : 1;
 }
