@@ -16,6 +16,7 @@
 /// | `<lindqar/paths.h>`        | path text, path resolution, file-system queries, file copy  |
 /// | `<lindqar/environment.h>`  | the installation environment, settings files, product flows |
 /// | `<lindqar/identity.h>`     | the CRC-32 engine, the user identity record, time stamps    |
+/// | `<lindqar/version.h>`      | the headers' and the loaded library's version (generated)   |
 #ifndef LINDQAR_LINDQAR_H
 #define LINDQAR_LINDQAR_H
 
