@@ -1,7 +1,7 @@
 # The API reference of the public headers: `cmake --build --preset release --target docs`
 # writes it to <build>/docs/html. The target exists where Doxygen is found (Debian:
-# doxygen). An undocumented public entity is a warning; LINDQAR_DOCS_WARNINGS_AS_ERRORS=ON
-# makes the target fail on any warning.
+# doxygen). Every public entity is documented, so a Doxygen warning fails the target
+# (LINDQAR_DOCS_WARNINGS_AS_ERRORS, on by default; OFF only counts them).
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
   message(STATUS "lindqar70 API reference: Doxygen not found, no docs target")

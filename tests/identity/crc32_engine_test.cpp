@@ -63,7 +63,7 @@ TEST(Crc32Engine, StringChecksumsStartFromZero) {
   };
   const Case cases[] = {
       {"", 0},
-      {"abc", kAbc},  // zlib's CRC-32 of "abc" is 0x352441C2: the register is never inverted
+      {"abc", kAbc},             // zlib's CRC-32 of "abc" is 0x352441C2: the register is never inverted
       {"abcdef", 0xFA4C984Cul},  // the body of the file H\nabcdef
   };
   CCrc32Dynamic crc;

@@ -88,8 +88,7 @@ TEST(TimeStamps, FileNameTailNamesUserHostAndTime) {
   const CString user = lindqar::qevGetUserName();
   const CString host = lindqar::qevGetMachineAdress();
   const std::string expected = std::string("_") + (user == "Unknown" ? "Unknown_User" : user.GetString()) + "_" +
-                               (host == "Unknown" ? "Unknown_Host" : host.GetString()) +
-                               Utc(t, "_%Y_%m_%d_%H_%M_%S");
+                               (host == "Unknown" ? "Unknown_Host" : host.GetString()) + Utc(t, "_%Y_%m_%d_%H_%M_%S");
   EXPECT_STREQ(tail, expected.c_str());
 }
 

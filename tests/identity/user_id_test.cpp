@@ -72,7 +72,16 @@ TEST(UserId, PresentArgumentsAreStoredAsGiven) {
       {"empty texts count as absent", "", "", "user7", "PC01", 42, 5, "HostApp", "Unknown", 42, 5ull},
       // Only -1 means absent.
       {"process number 0", "Vekt", "7.0", "u", "h", 0, 0, "Vekt", "7.0", 0, 0ull},
-      {"negative share id widened with its sign", "Vekt", "7.0", "u", "h", -2, -2, "Vekt", "7.0", -2,
+      {"negative share id widened with its sign",
+       "Vekt",
+       "7.0",
+       "u",
+       "h",
+       -2,
+       -2,
+       "Vekt",
+       "7.0",
+       -2,
        18446744073709551614ull},
   };
   AfxSetAppName("HostApp");
