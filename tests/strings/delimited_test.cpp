@@ -245,6 +245,54 @@ TEST(MakeString, InvertsBreakStringForQuotedItems) {
   EXPECT_EQ(BreakToList(joined, ';', '"'), (Strings{"C:\\a;b", "plain", "with space"}));
 }
 
+// The join writes the first half of the items from the front and the rest from the back:
+// every count, with empty items anywhere (at the seam too), against the join written out
+// item by item.
+TEST(MakeString, AgreesWithItemByItemJoin) {
+  const auto reference = [](const Strings& items, char delimiter, char quote) {
+    std::string out;
+    for (const std::string& item : items) {
+      if (item.empty()) continue;
+      if (!out.empty() && delimiter != '\0') out += delimiter;
+      out += quote != '\0' && item[0] != quote ? quote + item + quote : item;
+    }
+    return out;
+  };
+  std::mt19937 rng(3);
+  const char* const pieces[] = {"", "", "a", "bc", "'q", "long item"};
+  for (int round = 0; round < 2000; ++round) {
+    Strings items(rng() % 10);
+    for (std::string& item : items) item = pieces[rng() % 6];
+    const char delimiter = "; \0"[rng() % 3];
+    const char quote = "\0'"[rng() % 2];
+    SCOPED_TRACE(::testing::PrintToString(items) + " delimiter " + std::to_string(delimiter) + " quote " +
+                 std::to_string(quote));
+    const std::string want = reference(items, delimiter, quote);
+    CStringList list;
+    Fill(list, items);
+    CString fromList;
+    qevMakeString(list, delimiter, fromList, quote);
+    ASSERT_EQ(fromList.str(), want);
+    CStringArray array;
+    Fill(array, items);
+    CString fromArray;
+    qevMakeString(array, delimiter, fromArray, quote);
+    ASSERT_EQ(fromArray.str(), want);
+  }
+}
+
+// The result is made aside: an item that is the output itself is joined as it was.
+TEST(MakeString, OutputMayBeOneOfTheItems) {
+  CStringArray array;
+  Fill(array, {"a", "b", "c"});
+  qevMakeString(array, ';', array.ElementAt(1), '\0');
+  EXPECT_EQ(Items(array), (Strings{"a", "a;b;c", "c"}));
+  CStringList list;
+  Fill(list, {"x", "y"});
+  qevMakeString(list, ',', list.GetHead(), '\'');
+  EXPECT_EQ(Items(list), (Strings{"'x','y'", "y"}));
+}
+
 // ---- editing a delimited string -----------------------------------------------------------
 
 struct EditCase {
