@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "strings/natural_compare.h"
+#include "strings/sort_keys.h"
 
 namespace lindqar::natural {
 namespace {
@@ -191,23 +192,35 @@ std::size_t Tree::KidOf(const TreeNode& node, std::size_t pos) const {
 
 Tree BuildTree(const std::vector<const char*>& texts) {
   const std::size_t n = texts.size();
+  // Each text with the first 16 bytes of its token-order key (strings/sort_keys.h): the
+  // sort reads the texts only where two prefixes are equal.
   struct Text {
+    sortkey::KeyPrefix key;
     const char* bytes;
     std::size_t index;
   };
   std::vector<Text> sorted(n);
-  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{texts[k], k};
-  std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) { return TokenLess(a.bytes, b.bytes); });
+  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{sortkey::TokenKeyPrefix(texts[k]), texts[k], k};
+  std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) {
+    const int byKey = sortkey::ComparePrefixes(a.key, b.key);
+    return byKey != 0 ? byKey < 0 : TokenLess(a.bytes, b.bytes);
+  });
   Tree tree;
   tree.order.resize(n);
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
+  // The neighbours' texts lie all over the list: fetched a few ahead.
+  const auto fetchAhead = [&sorted, n](std::size_t k) {
+    if (k + sortkey::kPrefetchAhead < n) sortkey::Prefetch(sorted[k + sortkey::kPrefetchAhead].bytes);
+  };
   // Ties between any two texts show between neighbours between them.
   for (std::size_t k = 1; k < n && !tree.ties; ++k) {
+    fetchAhead(k);
     tree.ties = Part(sorted[k - 1].bytes, sorted[k].bytes, nullptr) == Split::kTied;
   }
   if (!tree.ties) return tree;
   std::vector<std::uint32_t> levels(n, 0);
   for (std::size_t k = 1; k < n; ++k) {
+    fetchAhead(k);
     std::uint32_t depth = 0;
     const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, &depth);
     levels[k] = split == Split::kIdentical ? kIdentical : 2 * depth + (split == Split::kTied ? 1 : 0);

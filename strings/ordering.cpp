@@ -20,27 +20,47 @@
 #include "platform/ascii.h"
 #include "strings/exchange_sort.h"
 #include "strings/natural_exchange.h"
+#include "strings/sort_keys.h"
 
 namespace lindqar {
 namespace {
 
-// A text of the list as the sorts see it: its bytes (zero-terminated, in the list's own
-// string) and its place in the list. Sorting these keeps each comparison one step from
-// the bytes it reads.
+// A text of the list as the sorts see it: the first 16 bytes of its key in the order at
+// hand, the text itself and its place in the list. Sorting these settles most comparisons
+// on the key prefix, one step from the entry, and reads the text only where two prefixes
+// are equal (strings/sort_keys.h).
 struct Entry {
-  const char* text;
-  std::size_t size;
+  sortkey::KeyPrefix key;
+  const CString* item;
   std::size_t index;
-  std::string_view view() const { return {text, size}; }
+  const char* text() const { return item->GetString(); }
+  std::size_t size() const { return static_cast<std::size_t>(item->GetLength()); }
+  std::string_view view() const { return {text(), size()}; }
 };
 using Entries = std::vector<Entry>;
 using Order = std::vector<std::size_t>;
+using MakeKey = sortkey::KeyPrefix (*)(const CString&);
+
+sortkey::KeyPrefix ByteKey(const CString& text) {
+  return sortkey::ByteKeyPrefix(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
+sortkey::KeyPrefix FoldedKey(const CString& text) {
+  return sortkey::FoldedKeyPrefix(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+}
+// The natural sort orders the texts itself (strings/natural_tree.cpp).
+sortkey::KeyPrefix NoKey(const CString&) { return sortkey::KeyPrefix{0, 0}; }
 
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
-bool ByteLess(const Entry& a, const Entry& b) { return a.view() < b.view(); }
+bool ByteLess(const Entry& a, const Entry& b) {
+  const int byKey = sortkey::ComparePrefixes(a.key, b.key);
+  return byKey != 0 ? byKey < 0 : a.view() < b.view();
+}
 
 // The platform's case-insensitive comparison: both texts as lower case (ASCII letters).
-int CompareFolded(const Entry& a, const Entry& b) { return ascii::CompareFolded(a.text, a.size, b.text, b.size); }
+int CompareFolded(const Entry& a, const Entry& b) {
+  const int byKey = sortkey::ComparePrefixes(a.key, b.key);
+  return byKey != 0 ? byKey : ascii::CompareFolded(a.text(), a.size(), b.text(), b.size());
+}
 
 bool FoldedLess(const Entry& a, const Entry& b) { return CompareFolded(a, b) < 0; }
 
@@ -50,12 +70,13 @@ Order IndicesOf(const Entries& entries) {
   return order;
 }
 
-// Reorders the list's texts: `arrange` sees the texts in list order and returns, for each
-// node from the head, the index of the text that goes there. The nodes stay in place, only
-// texts move. Everything that may allocate happens before the first text moves, so an
-// exhausted memory leaves the list as it was.
+// Reorders the list's texts: `arrange` sees the texts in list order, each with its key
+// prefix made by `makeKey`, and returns, for each node from the head, the index of the
+// text that goes there. The nodes stay in place, only texts move. Everything that may
+// allocate happens before the first text moves, so an exhausted memory leaves the list as
+// it was.
 template <class Arrange>
-void RearrangeTexts(CStringList& list, Arrange arrange) {
+void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
   const std::size_t n = static_cast<std::size_t>(list.GetCount());
   if (n < 2) return;
   std::vector<CString*> nodes;
@@ -64,23 +85,26 @@ void RearrangeTexts(CStringList& list, Arrange arrange) {
   entries.reserve(n);
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
     CString& text = list.GetNext(pos);
-    entries.push_back(Entry{text.GetString(), static_cast<std::size_t>(text.GetLength()), nodes.size()});
+    entries.push_back(Entry{makeKey(text), &text, nodes.size()});
     nodes.push_back(&text);
   }
   const Order order = arrange(std::move(entries));
+  // The texts are taken in sorted order, from all over the list: fetched a few ahead.
   std::vector<CString> moved(n);
-  for (std::size_t k = 0; k < n; ++k) moved[k] = std::move(*nodes[order[k]]);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + sortkey::kPrefetchAhead < n) sortkey::Prefetch(nodes[order[k + sortkey::kPrefetchAhead]]);
+    moved[k] = std::move(*nodes[order[k]]);
+  }
   for (std::size_t k = 0; k < n; ++k) *nodes[k] = std::move(moved[k]);
 }
 
 // Ignoring case: case variants tie. The order of ignoring case is a strict weak order, so
 // the exchange sort's result follows from the ranks of its tie classes.
-Order FoldedExchangeOrder(Entries entries) {
-  Entries sorted = entries;
+Order FoldedExchangeOrder(Entries sorted) {
   std::sort(sorted.begin(), sorted.end(), FoldedLess);
   bool tied = false;
   for (std::size_t k = 1; k < sorted.size() && !tied; ++k) {
-    tied = sorted[k - 1].view() != sorted[k].view() && CompareFolded(sorted[k - 1], sorted[k]) == 0;
+    tied = CompareFolded(sorted[k - 1], sorted[k]) == 0 && sorted[k - 1].view() != sorted[k].view();
   }
   if (!tied) return IndicesOf(sorted);
 
@@ -97,7 +121,7 @@ Order FoldedExchangeOrder(Entries entries) {
 // tied texts natural_exchange.cpp derives without running its passes.
 Order NaturalExchangeOrder(const Entries& entries, bool ascending) {
   std::vector<const char*> texts(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) texts[k] = entries[k].text;
+  for (std::size_t k = 0; k < entries.size(); ++k) texts[k] = entries[k].text();
   Order order = exchange::SortNatural(texts, ascending);
   for (std::size_t& k : order) k = entries[k].index;
   return order;
@@ -109,12 +133,12 @@ void qevSortStrings(CStringList* list, int caseSensitive) {
   if (list == nullptr) return;
   if (caseSensitive != 0) {
     // Texts that compare equal are identical, so the sorted order is the only result.
-    RearrangeTexts(*list, [](Entries entries) {
+    RearrangeTexts(*list, ByteKey, [](Entries entries) {
       std::sort(entries.begin(), entries.end(), ByteLess);
       return IndicesOf(entries);
     });
   } else {
-    RearrangeTexts(*list, FoldedExchangeOrder);
+    RearrangeTexts(*list, FoldedKey, FoldedExchangeOrder);
   }
 }
 
@@ -130,7 +154,7 @@ void qevQuickSortStrings(CStringArray& array, int last) {
 
 void qevAlphaSortStrings(CStringList* list, int ascending) {
   if (list == nullptr) return;
-  RearrangeTexts(*list, [ascending](const Entries& entries) { return NaturalExchangeOrder(entries, ascending != 0); });
+  RearrangeTexts(*list, NoKey, [ascending](const Entries& entries) { return NaturalExchangeOrder(entries, ascending != 0); });
 }
 
 }  // namespace lindqar
