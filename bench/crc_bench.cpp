@@ -31,6 +31,9 @@
 #if defined(LINDQAR_BENCH_HAVE_ZLIB)
 #include <zlib.h>
 #endif
+#if defined(LINDQAR_HAVE_ISAL)
+#include <isa-l/crc.h>
+#endif
 
 namespace {
 
@@ -151,6 +154,40 @@ void BM_Short_ByteTable(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Short_ByteTable)->Arg(8)->Arg(32)->Arg(64)->Arg(256);
+
+// ---- texts: 64 B, 4 KiB, 1 MiB, cached -------------------------------------------------
+
+// StringCrc32 against its peer: the end found by strlen, then the bytes checksummed by
+// ISA-L when the build has it (else by the library's bulk kernel).
+void BM_Text_StringCrc32(benchmark::State& state) {
+  const std::string text = ShortText(static_cast<std::size_t>(state.range(0)));
+  const lindqar::CCrc32Dynamic& engine = Engine();
+  for (auto _ : state) {
+    unsigned long value = 0;
+    engine.StringCrc32(text.c_str(), value);
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Text_StringCrc32)->Arg(64)->Arg(4096)->Arg(1 << 20);
+
+// Called through a pointer, so that the compiler cannot drop or hoist the text's length.
+std::size_t (*volatile TextLength)(const char*) = &std::strlen;
+
+void BM_Text_StrlenAndKernel(benchmark::State& state) {
+  const std::string text = ShortText(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    const char* p = text.c_str();
+    const std::size_t n = TextLength(p);
+#if defined(LINDQAR_HAVE_ISAL)
+    benchmark::DoNotOptimize(crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(p), n));
+#else
+    benchmark::DoNotOptimize(lindqar::internal::crc32Update(0, reinterpret_cast<const unsigned char*>(p), n));
+#endif
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Text_StrlenAndKernel)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
 // ---- files: 1 GiB, warm --------------------------------------------------------------
 

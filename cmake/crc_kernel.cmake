@@ -8,7 +8,7 @@
 # ISA-L (cmake/FindISAL.cmake, the imported target ISAL::ISAL) is linked PRIVATE: hosts see
 # only lindqar70's own interface; a shared lindqar70 needs libisal at run time, a static one
 # passes it on to its hosts (cmake/dependencies.cmake). The kernel's code
-# (identity/crc32_kernel.cpp) tests the macro LINDQAR_HAVE_ISAL.
+# (identity/crc32_kernel.h) tests the macro LINDQAR_HAVE_ISAL.
 if(NOT LINDQAR_WITH_ISAL MATCHES "^(AUTO|ON|OFF)$")
   message(FATAL_ERROR "LINDQAR_WITH_ISAL must be AUTO, ON or OFF, not '${LINDQAR_WITH_ISAL}'")
 endif()
@@ -25,7 +25,7 @@ if(NOT LINDQAR_WITH_ISAL STREQUAL "OFF")
   endif()
 endif()
 
-# Gives `target` what compiling identity/crc32_kernel.cpp into it needs: the library
+# Gives `target` what code that includes identity/crc32_kernel.h needs: the library
 # itself, and the CRC benchmark, which times the internal kernel directly.
 function(lindqar_crc_kernel_settings target)
   if(LINDQAR_CRC_USE_ISAL)

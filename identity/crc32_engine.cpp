@@ -30,15 +30,26 @@ constexpr std::size_t kFileBlock = 256 * 1024;
 // a large allocation from the heap does) made the system's copy into it two to three
 // times slower here.
 constexpr std::size_t kBufferAlignment = 4096;
-// Texts are taken 16 bytes at a time for their first kShortText bytes (no call to find
-// their end), then scanned for their end and checksummed in pieces of kStringPiece bytes,
-// each piece still in the first-level cache when the kernel reads it, while the text
-// kPrefetchAhead bytes on is fetched from memory during the checksum. On 256 MiB this ran
-// at 0.9 of the bulk kernel alone (0.6 without the fetch ahead, with 4 KiB pieces).
-constexpr std::size_t kShortText = 64;
-constexpr std::size_t kStringPiece = 1024;
-constexpr std::size_t kPrefetchAhead = 4 * kStringPiece;
+// Texts are scanned for their end and checksummed piece by piece: memchr brings a piece
+// into the first-level cache and the kernel folds it from there, so memory is read once,
+// while the text kPrefetchAhead bytes on is fetched during the checksum. A text that ends
+// in its first kFirstPiece bytes costs one memchr and one kernel call, as strlen and the
+// kernel would (64 bytes: 7.3 ns against 5.7; 4 KiB: 77 against 80 ns); longer ones go on
+// in pieces of kStringPiece bytes (1 MiB: 21.9 against 22.4 us; 256 MiB: within a tenth
+// of the kernel alone, which does not look for the end).
+constexpr std::size_t kFirstPiece = 8192;
+constexpr std::size_t kStringPiece = 4096;
+constexpr std::size_t kPrefetchAhead = 2 * kStringPiece;
 constexpr std::size_t kCacheLine = 64;
+
+#if defined(LINDQAR_HAVE_ISAL)
+// ISA-L stores its choice of code in a pointer of its own on its first call, so first
+// calls from several threads at once would all write it. One call while the library
+// loads, before a host can call from any thread, leaves every later call a plain read.
+// (Here, beside the kernel's only callers, so that a static library links it in too.)
+constexpr unsigned char kPrimingByte = 0;
+[[maybe_unused]] const std::uint32_t kIsalPrimed = crc32_gzip_refl(0, &kPrimingByte, 1);
+#endif
 
 std::uint32_t low32(unsigned long value) { return static_cast<std::uint32_t>(value & 0xFFFFFFFFul); }
 
@@ -134,28 +145,25 @@ void prefetch(std::uintptr_t address, std::size_t size) {
 #endif
 }
 
-// The raw register over a zero-terminated text, from 0.
-std::uint32_t textChecksum(const unsigned char* p) {
-  std::uint32_t crc = 0;
-  // Short texts: 16 bytes at a time while none of them is the end; a call to find the end
-  // would cost more than these bytes take.
-  for (std::size_t done = 0; done < kShortText; done += 16, p += 16) {
-    std::size_t n = 0;
-    while (n < 16 && p[n] != 0) ++n;
-    if (n < 16) return internal::crcTail(crc, p, n);
-    crc = internal::crcFold16(crc, p);
-  }
-  // Long texts: find the end one piece at a time. memchr stops at the first zero byte and
-  // never reads past the end of the text; the fetch ahead is a hint and may run past it.
+// The raw register over the rest of a text, from `crc`, after its first kFirstPiece
+// bytes. Out of line, so that the short texts' path saves no registers for this loop.
+[[gnu::noinline]] std::uint32_t longTextChecksum(std::uint32_t crc, const unsigned char* p) {
   for (;;) {
-    const void* zero = std::memchr(p, 0, kStringPiece);
-    if (zero != nullptr) {
-      return internal::crc32Update(crc, p, static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - p));
-    }
+    const auto* zero = static_cast<const unsigned char*>(std::memchr(p, 0, kStringPiece));
+    if (zero != nullptr) return internal::crc32Update(crc, p, static_cast<std::size_t>(zero - p));
     prefetch(reinterpret_cast<std::uintptr_t>(p) + kPrefetchAhead, kStringPiece);
     crc = internal::crc32Update(crc, p, kStringPiece);
     p += kStringPiece;
   }
+}
+
+// The raw register over a zero-terminated text, from 0. memchr stops at the first zero
+// byte and never reads past the end of the text; the fetch ahead is a hint and may run
+// past it.
+std::uint32_t textChecksum(const unsigned char* p) {
+  const auto* zero = static_cast<const unsigned char*>(std::memchr(p, 0, kFirstPiece));
+  if (zero != nullptr) return internal::crc32Update(0, p, static_cast<std::size_t>(zero - p));
+  return longTextChecksum(internal::crc32Update(0, p, kFirstPiece), p + kFirstPiece);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(Crc32Kernel, PortableKernelAgreesWithTheOracle) {
   Random rnd;
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
   const std::string pool = rnd.bytes(70000);
-  for (std::size_t length : LengthsAround({0, 4, 8, 12, 16, 24, 32, 48, 64, 128, 4096, 65536}, 65536, rnd)) {
+  // Slicing steps of 16, 8 and 4 bytes; braid rounds of 40 bytes, from two rounds on.
+  for (std::size_t length : LengthsAround({0, 4, 8, 12, 16, 24, 32, 40, 48, 64, 80, 120, 128, 4096, 65536}, 65536, rnd)) {
     // Odd start offsets: the kernel needs no alignment.
     const std::size_t offset = rnd.below(16);
     const std::string data = pool.substr(offset, length);
@@ -89,9 +90,9 @@ TEST(Crc32Kernel, StringChecksumAgreesWithTheOracle) {
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
   CCrc32Dynamic crc;
   crc.Init();
-  // Texts are taken 16 bytes at a time for their first 64 bytes, then in pieces of 1024
-  // bytes; runs of more than 16 bytes may go to the bulk kernel.
-  for (std::size_t length : LengthsAround({0, 16, 32, 64, 128, 64 + 1024, 64 + 2048, 100000}, 200000, rnd)) {
+  // Texts are taken in pieces of 8192 bytes; runs of 16 bytes and more may go to the bulk
+  // kernel.
+  for (std::size_t length : LengthsAround({0, 16, 32, 64, 128, 8192, 2 * 8192, 100000}, 200000, rnd)) {
     SCOPED_TRACE("length " + std::to_string(length));
     const std::string text = rnd.bytes(length, true);
     unsigned long value = rnd.word();
@@ -107,8 +108,8 @@ TEST(Crc32Kernel, FileChecksumAgreesWithTheOracle) {
   const std::string path = dir / "random.bin";
   CCrc32Dynamic crc;
   crc.Init();
-  // 4096: the header block; the reader's later blocks are 256 KiB; runs of more than 16
-  // bytes may go to the bulk kernel.
+  // 4096: the header block; the reader's later blocks are 256 KiB; runs of 16 bytes and
+  // more may go to the bulk kernel.
   const std::size_t kBlock = 256 * 1024;
   for (std::size_t length :
        LengthsAround({1, 16, 4096, 4096 + 16, 4096 + kBlock, 4096 + 2 * kBlock}, 4096 + 3 * kBlock, rnd)) {
