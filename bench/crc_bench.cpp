@@ -1,7 +1,8 @@
 // CRC-32 throughput: the engine's string and file checksums and the library's kernels (the
 // bulk kernel of this build and the portable one, both internal) against zlib's crc32, the
-// one-table byte loop the engine's step describes, `cat` and `cksum`, with the ratios that
-// matter printed at the end of the run.
+// one-table byte loop the engine's step describes, strlen followed by ISA-L (or, in a build
+// without ISA-L, by the bulk kernel), `cat` and `cksum`, with the ratios that matter
+// printed at the end of the run.
 //
 //   crc_bench                          every benchmark, then the ratios
 //   crc_bench --benchmark_filter=File  the file checksum only
@@ -20,11 +21,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_report.h"
 #include "identity/crc32_kernel.h"
 #include "identity/crc32_portable.h"
 
@@ -38,6 +39,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(LINDQAR_HAVE_ISAL)
+constexpr bool kHaveIsal = true;
+#else
+constexpr bool kHaveIsal = false;
+#endif
 
 constexpr std::size_t kBulkSize = 256u << 20;
 constexpr std::size_t kFileSize = 1u << 30;
@@ -132,26 +139,38 @@ BENCHMARK(BM_Bulk_ByteTable)->Unit(benchmark::kMillisecond);
 
 // ---- short strings ------------------------------------------------------------------
 
-std::string ShortText(std::size_t n) { return BulkText().substr(0, n); }
+// The first `n` bytes of the bulk text, zero-terminated, in memory of their own on the
+// heap, where a host's names usually are. (A text of a few bytes kept inside a
+// std::string on the benchmark's stack lies next to the result the loop has just written
+// there; a wide read of it, memchr's or strlen's, then waits for that write to land, which
+// cost StringCrc32 of 8 bytes about 4 ns more. The byte loop reads byte by byte and does
+// not wait.)
+std::vector<char> ShortText(std::size_t n) {
+  const std::string& bulk = BulkText();
+  std::vector<char> text(bulk.begin(), bulk.begin() + static_cast<std::ptrdiff_t>(n));
+  text.push_back('\0');
+  return text;
+}
 
 void BM_Short_StringCrc32(benchmark::State& state) {
-  const std::string text = ShortText(static_cast<std::size_t>(state.range(0)));
+  const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
+  const lindqar::CCrc32Dynamic& engine = Engine();
   for (auto _ : state) {
     unsigned long value = 0;
-    Engine().StringCrc32(text.c_str(), value);
+    engine.StringCrc32(text.data(), value);
     benchmark::DoNotOptimize(value);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
 }
 BENCHMARK(BM_Short_StringCrc32)->Arg(8)->Arg(32)->Arg(64)->Arg(256);
 
 void BM_Short_ByteTable(benchmark::State& state) {
-  const std::string text = ShortText(static_cast<std::size_t>(state.range(0)));
+  const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(text.data());
-    benchmark::DoNotOptimize(ByteTableLoop(text.c_str()));
+    benchmark::DoNotOptimize(ByteTableLoop(text.data()));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
 }
 BENCHMARK(BM_Short_ByteTable)->Arg(8)->Arg(32)->Arg(64)->Arg(256);
 
@@ -160,14 +179,14 @@ BENCHMARK(BM_Short_ByteTable)->Arg(8)->Arg(32)->Arg(64)->Arg(256);
 // StringCrc32 against its peer: the end found by strlen, then the bytes checksummed by
 // ISA-L when the build has it (else by the library's bulk kernel).
 void BM_Text_StringCrc32(benchmark::State& state) {
-  const std::string text = ShortText(static_cast<std::size_t>(state.range(0)));
+  const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
   const lindqar::CCrc32Dynamic& engine = Engine();
   for (auto _ : state) {
     unsigned long value = 0;
-    engine.StringCrc32(text.c_str(), value);
+    engine.StringCrc32(text.data(), value);
     benchmark::DoNotOptimize(value);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
 }
 BENCHMARK(BM_Text_StringCrc32)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
@@ -175,9 +194,9 @@ BENCHMARK(BM_Text_StringCrc32)->Arg(64)->Arg(4096)->Arg(1 << 20);
 std::size_t (*volatile TextLength)(const char*) = &std::strlen;
 
 void BM_Text_StrlenAndKernel(benchmark::State& state) {
-  const std::string text = ShortText(static_cast<std::size_t>(state.range(0)));
+  const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    const char* p = text.c_str();
+    const char* p = text.data();
     const std::size_t n = TextLength(p);
 #if defined(LINDQAR_HAVE_ISAL)
     benchmark::DoNotOptimize(crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(p), n));
@@ -185,7 +204,7 @@ void BM_Text_StrlenAndKernel(benchmark::State& state) {
     benchmark::DoNotOptimize(lindqar::internal::crc32Update(0, reinterpret_cast<const unsigned char*>(p), n));
 #endif
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
 }
 BENCHMARK(BM_Text_StrlenAndKernel)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
@@ -234,30 +253,6 @@ BENCHMARK(BM_File_Cksum)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- ratios ---------------------------------------------------------------------------
 
-// Keeps each benchmark's throughput for the ratios printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end() && run.run_type == Run::RT_Iteration) {
-        throughput_[run.benchmark_name()] = it->second.value;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatio(const char* what, const std::string& a, const std::string& b, const char* goal) const {
-    const auto x = throughput_.find(a);
-    const auto y = throughput_.find(b);
-    if (x == throughput_.end() || y == throughput_.end() || y->second <= 0) return;
-    std::printf("  %-44s %6.2fx   (%s)\n", what, x->second / y->second, goal);
-  }
-
- private:
-  std::map<std::string, double> throughput_;
-};
-
 // The peak resident set, in KiB, of a fresh process that checksums `file`.
 long ProbePeakRss(const char* self, const std::string& file) {
   const std::string out = BenchFile() + ".rss";
@@ -294,24 +289,31 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nRatios of throughput in this run:\n");
-  reporter.PrintRatio("StringCrc32 / zlib crc32 (256 MiB)", "BM_Bulk_StringCrc32", "BM_Bulk_Zlib",
-                      "goal >= 3 with ISA-L, >= 0.45 portable");
-  reporter.PrintRatio("bulk kernel / zlib crc32 (256 MiB)", "BM_Bulk_Kernel", "BM_Bulk_Zlib",
-                      "goal >= 3 with ISA-L");
-  reporter.PrintRatio("portable kernel / zlib crc32 (256 MiB)", "BM_Bulk_PortableKernel", "BM_Bulk_Zlib",
-                      "goal >= 0.45");
-  reporter.PrintRatio("portable kernel / byte-table loop", "BM_Bulk_PortableKernel", "BM_Bulk_ByteTable", "");
+  std::printf("\nRatios in this run (speed: ours / peer's throughput; time: ours / peer's time):\n");
+  reporter.PrintSpeedRatio("speed StringCrc32 / zlib crc32 (256 MiB)", "BM_Bulk_StringCrc32", "BM_Bulk_Zlib",
+                           "goal >= 3 with ISA-L, >= 0.45 portable");
+  reporter.PrintSpeedRatio("speed bulk kernel / zlib crc32 (256 MiB)", "BM_Bulk_Kernel", "BM_Bulk_Zlib",
+                           "goal >= 3 with ISA-L, >= 1 without");
+  reporter.PrintSpeedRatio("speed portable kernel / zlib crc32 (256 MiB)", "BM_Bulk_PortableKernel", "BM_Bulk_Zlib",
+                           "goal >= 1");
+  reporter.PrintSpeedRatio("speed portable kernel / byte-table loop", "BM_Bulk_PortableKernel", "BM_Bulk_ByteTable", "");
   for (const char* n : {"8", "32", "64", "256"}) {
-    const std::string what = std::string("StringCrc32 / byte-table loop, ") + n + " bytes";
-    reporter.PrintRatio(what.c_str(), std::string("BM_Short_StringCrc32/") + n, std::string("BM_Short_ByteTable/") + n,
-                        "goal >= 1");
+    const std::string what = std::string("speed StringCrc32 / byte-table loop, ") + n + " bytes";
+    reporter.PrintSpeedRatio(what.c_str(), std::string("BM_Short_StringCrc32/") + n,
+                             std::string("BM_Short_ByteTable/") + n, "goal >= 1");
   }
-  reporter.PrintRatio("qevCheckSum / cat (1 GiB, warm)", "BM_File_qevCheckSum/real_time", "BM_File_Cat/real_time",
-                      "goal >= 0.50, stretch 0.65");
-  reporter.PrintRatio("qevCheckSum / cksum (1 GiB, warm)", "BM_File_qevCheckSum/real_time", "BM_File_Cksum/real_time", "goal > 1");
+  const char* const peer = kHaveIsal ? "(strlen + ISA-L)" : "(strlen + kernel)";
+  for (const char* n : {"64", "4096", "1048576"}) {
+    const std::string what = std::string("time StringCrc32 / ") + peer + ", " + n + " bytes";
+    reporter.PrintTimeRatio(what.c_str(), std::string("BM_Text_StringCrc32/") + n,
+                            std::string("BM_Text_StrlenAndKernel/") + n, "goal <= 1.2");
+  }
+  reporter.PrintSpeedRatio("speed qevCheckSum / cat (1 GiB, warm)", "BM_File_qevCheckSum/real_time",
+                           "BM_File_Cat/real_time", "goal >= 0.50, stretch 0.65");
+  reporter.PrintSpeedRatio("speed qevCheckSum / cksum (1 GiB, warm)", "BM_File_qevCheckSum/real_time",
+                           "BM_File_Cksum/real_time", "goal > 1");
   const long rss = ProbePeakRss(fs::read_symlink("/proc/self/exe").c_str(), BenchFile());
-  if (rss >= 0) std::printf("  %-44s %6.1f MiB (goal < 16 MiB)\n", "peak RSS of a process running qevCheckSum", rss / 1024.0);
+  if (rss >= 0) std::printf("  %-58s %6.1f MiB (goal < 16 MiB)\n", "peak RSS of a process running qevCheckSum", rss / 1024.0);
 
   std::error_code ec;
   fs::remove_all(fs::path(BenchFile()).parent_path(), ec);

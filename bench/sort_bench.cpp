@@ -1,24 +1,28 @@
-// Sorting and natural comparison beside std::sort with strcmp on the same names.
-//
-// Goals, as ratios within one run:
-//  - qevAlphaSortStrings on a list of 100,000 distinct file-like names: within 3x of
-//    BM_StdSort_strcmp/100000;
-//  - qevSortStrings (case-sensitive) and qevQuickSortStrings: within 1.5x of it;
-//  - std::sort of 10^6 names with CompareAlphaStrings: within 2.5x of BM_StdSort_strcmp/1000000,
-//    with no allocation during the sort (the "allocations" counter).
+// Sorting and natural comparison beside std::sort with strcmp on the same names, with the
+// ratios of the goals printed at the end of the run (ours / std::sort's time):
+//  - qevSortStrings of 10^6 names: case-sensitive within 1.2x, ignoring case within 1.6x;
+//  - qevAlphaSortStrings of 10^6 distinct names: within 1.6x;
+//  - qevAlphaSortStrings of 10^5 distinct file-like names: within 3x;
+//  - qevSortStrings (case-sensitive) and qevQuickSortStrings of 10^5 names: within 1.5x;
+//  - std::sort of 10^6 names with CompareAlphaStrings: within 2.5x, with no allocation
+//    during the sort (the "allocations" counter);
 //  - qevAlphaSortStrings on the two tie-rich sets below, at 10^4 and 10^5 texts, both
-//    directions: within 5x of BM_StdSort_strcmp of the same texts, and growing as n log n
-//    (the time from 10^4 to 10^5 as 10^x: x near 1.1, not 2).
-// The tie-rich sets: names of which 10% are case variants of others, and distinct words
-// half of which start with a capital (any two that start with the same letter in different
-// case tie in natural order). There the list sorts ignoring case and in natural order
-// leave tied texts in their exchange sort's order.
+//    directions: within 5x of std::sort of the same texts, and growing as n log n (the
+//    time from 10^4 to 10^5 as 10^x: x near 1.1, not 2).
+// The growth exponents of the list sorts from 10^5 to 10^6 distinct names follow (std::sort's
+// own is about 1.1). The tie-rich sets: names of which 10% are case variants of others, and
+// distinct words half of which start with a capital (any two that start with the same
+// letter in different case tie in natural order). There the list sorts ignoring case and
+// in natural order leave tied texts in their exchange sort's order.
+//
+//   sort_bench --benchmark_repetitions=5   medians, with the spread of the ratios
 #include <lindqar/strings.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -28,6 +32,8 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "bench/ratio_report.h"
 
 // Counts every allocation of the process, the library's included, so that a benchmark can
 // show that comparing allocates nothing.
@@ -168,6 +174,7 @@ void BM_qevAlphaSortStrings_list(benchmark::State& state) {
 }
 BENCHMARK(BM_qevAlphaSortStrings_list)
     ->Args({100000, 0})
+    ->Args({1000000, 0})
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Args({100000, 1})
@@ -188,12 +195,21 @@ BENCHMARK(BM_qevAlphaSortStrings_descending)
 void BM_qevSortStrings_caseSensitive(benchmark::State& state) {
   RunListSort(state, [](CStringList& list) { lindqar::qevSortStrings(&list, 1); });
 }
-BENCHMARK(BM_qevSortStrings_caseSensitive)->Args({100000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_qevSortStrings_caseSensitive)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_qevSortStrings_ignoringCase(benchmark::State& state) {
   RunListSort(state, [](CStringList& list) { lindqar::qevSortStrings(&list, 0); });
 }
-BENCHMARK(BM_qevSortStrings_ignoringCase)->Args({100000, 0})->Args({100000, 1})->Args({10000, 0})->Args({10000, 1})
+BENCHMARK(BM_qevSortStrings_ignoringCase)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({100000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevQuickSortStrings(benchmark::State& state) {
@@ -232,4 +248,52 @@ BENCHMARK(BM_StdSort_CompareAlphaStrings)->Args({1000000, 0})->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::printf("\nRatios in this run (time: ours / std::sort with strcmp of the same texts):\n");
+  const auto args = [](const char* n, int set) { return std::string("/") + n + "/" + std::to_string(set); };
+  const auto ratio = [&](const char* what, const char* ours, const std::string& at, const char* goal) {
+    reporter.PrintTimeRatio(what, ours + at, "BM_StdSort_strcmp" + at, goal);
+  };
+  ratio("qevSortStrings case-sensitive, 10^6 names", "BM_qevSortStrings_caseSensitive", args("1000000", kDistinct),
+        "goal <= 1.2");
+  ratio("qevSortStrings ignoring case, 10^6 names", "BM_qevSortStrings_ignoringCase", args("1000000", kDistinct),
+        "goal <= 1.6");
+  ratio("qevAlphaSortStrings, 10^6 distinct names", "BM_qevAlphaSortStrings_list", args("1000000", kDistinct),
+        "goal <= 1.6");
+  ratio("qevAlphaSortStrings, 10^5 distinct names", "BM_qevAlphaSortStrings_list", args("100000", kDistinct),
+        "goal <= 3");
+  ratio("qevSortStrings case-sensitive, 10^5 names", "BM_qevSortStrings_caseSensitive", args("100000", kDistinct),
+        "goal <= 1.5");
+  ratio("qevQuickSortStrings, 10^5 names", "BM_qevQuickSortStrings", args("100000", kDistinct), "goal <= 1.5");
+  ratio("std::sort with CompareAlphaStrings, 10^6 names", "BM_StdSort_CompareAlphaStrings", args("1000000", kDistinct),
+        "goal <= 2.5");
+  for (const char* n : {"10000", "100000"}) {
+    for (const int set : {kCaseVariants, kMixedCase}) {
+      const std::string kind = set == kCaseVariants ? "10% case variants" : "mixed-case words";
+      const std::string up = std::string("qevAlphaSortStrings, ") + n + " " + kind;
+      ratio(up.c_str(), "BM_qevAlphaSortStrings_list", args(n, set), "goal <= 5");
+      const std::string down = std::string("  descending, ") + n + " " + kind;
+      ratio(down.c_str(), "BM_qevAlphaSortStrings_descending", args(n, set), "goal <= 5");
+    }
+  }
+  std::printf("Growth exponents:\n");
+  for (const char* name : {"BM_StdSort_strcmp", "BM_qevSortStrings_caseSensitive", "BM_qevSortStrings_ignoringCase",
+                           "BM_qevAlphaSortStrings_list"}) {
+    const std::string what = std::string(name) + ", 10^5 to 10^6 distinct names";
+    reporter.PrintExponent(what.c_str(), name + args("100000", kDistinct), name + args("1000000", kDistinct), 10);
+  }
+  for (const char* name : {"BM_qevAlphaSortStrings_list", "BM_qevAlphaSortStrings_descending"}) {
+    for (const int set : {kCaseVariants, kMixedCase}) {
+      const std::string what = std::string(name) + ", 10^4 to 10^5 " +
+                               (set == kCaseVariants ? "case variants" : "mixed-case words") + " (goal near 1.1)";
+      reporter.PrintExponent(what.c_str(), name + args("10000", set), name + args("100000", set), 10);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}
