@@ -290,30 +290,42 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nRatios in this run (speed: ours / peer's throughput; time: ours / peer's time):\n");
-  reporter.PrintSpeedRatio("speed StringCrc32 / zlib crc32 (256 MiB)", "BM_Bulk_StringCrc32", "BM_Bulk_Zlib",
+  reporter.PrintSpeedRatio("speed StringCrc32 / zlib crc32 (256 MiB)",
+                           "BM_Bulk_StringCrc32",
+                           "BM_Bulk_Zlib",
                            "goal >= 3 with ISA-L, >= 0.45 portable");
-  reporter.PrintSpeedRatio("speed bulk kernel / zlib crc32 (256 MiB)", "BM_Bulk_Kernel", "BM_Bulk_Zlib",
+  reporter.PrintSpeedRatio("speed bulk kernel / zlib crc32 (256 MiB)",
+                           "BM_Bulk_Kernel",
+                           "BM_Bulk_Zlib",
                            "goal >= 3 with ISA-L, >= 1 without");
-  reporter.PrintSpeedRatio("speed portable kernel / zlib crc32 (256 MiB)", "BM_Bulk_PortableKernel", "BM_Bulk_Zlib",
-                           "goal >= 1");
-  reporter.PrintSpeedRatio("speed portable kernel / byte-table loop", "BM_Bulk_PortableKernel", "BM_Bulk_ByteTable", "");
+  reporter.PrintSpeedRatio(
+      "speed portable kernel / zlib crc32 (256 MiB)", "BM_Bulk_PortableKernel", "BM_Bulk_Zlib", "goal >= 1");
+  reporter.PrintSpeedRatio(
+      "speed portable kernel / byte-table loop", "BM_Bulk_PortableKernel", "BM_Bulk_ByteTable", "");
   for (const char* n : {"8", "32", "64", "256"}) {
     const std::string what = std::string("speed StringCrc32 / byte-table loop, ") + n + " bytes";
-    reporter.PrintSpeedRatio(what.c_str(), std::string("BM_Short_StringCrc32/") + n,
-                             std::string("BM_Short_ByteTable/") + n, "goal >= 1");
+    reporter.PrintSpeedRatio(
+        what.c_str(), std::string("BM_Short_StringCrc32/") + n, std::string("BM_Short_ByteTable/") + n, "goal >= 1");
   }
   const char* const peer = kHaveIsal ? "(strlen + ISA-L)" : "(strlen + kernel)";
   for (const char* n : {"64", "4096", "1048576"}) {
     const std::string what = std::string("time StringCrc32 / ") + peer + ", " + n + " bytes";
-    reporter.PrintTimeRatio(what.c_str(), std::string("BM_Text_StringCrc32/") + n,
-                            std::string("BM_Text_StrlenAndKernel/") + n, "goal <= 1.2");
+    reporter.PrintTimeRatio(what.c_str(),
+                            std::string("BM_Text_StringCrc32/") + n,
+                            std::string("BM_Text_StrlenAndKernel/") + n,
+                            "goal <= 1.2");
   }
-  reporter.PrintSpeedRatio("speed qevCheckSum / cat (1 GiB, warm)", "BM_File_qevCheckSum/real_time",
-                           "BM_File_Cat/real_time", "goal >= 0.50, stretch 0.65");
-  reporter.PrintSpeedRatio("speed qevCheckSum / cksum (1 GiB, warm)", "BM_File_qevCheckSum/real_time",
-                           "BM_File_Cksum/real_time", "goal > 1");
+  reporter.PrintSpeedRatio("speed qevCheckSum / cat (1 GiB, warm)",
+                           "BM_File_qevCheckSum/real_time",
+                           "BM_File_Cat/real_time",
+                           "goal >= 0.50, stretch 0.65");
+  reporter.PrintSpeedRatio("speed qevCheckSum / cksum (1 GiB, warm)",
+                           "BM_File_qevCheckSum/real_time",
+                           "BM_File_Cksum/real_time",
+                           "goal > 1");
   const long rss = ProbePeakRss(fs::read_symlink("/proc/self/exe").c_str(), BenchFile());
-  if (rss >= 0) std::printf("  %-58s %6.1f MiB (goal < 16 MiB)\n", "peak RSS of a process running qevCheckSum", rss / 1024.0);
+  if (rss >= 0)
+    std::printf("  %-58s %6.1f MiB (goal < 16 MiB)\n", "peak RSS of a process running qevCheckSum", rss / 1024.0);
 
   std::error_code ec;
   fs::remove_all(fs::path(BenchFile()).parent_path(), ec);

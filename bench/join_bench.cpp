@@ -147,21 +147,33 @@ int FreshJoin(const std::string& what) {
     CStringArray array;
     FillArray(array);
     CString out;
-    ns = TimeOnce([&] { lindqar::qevMakeString(array, ';', out); return static_cast<std::size_t>(out.GetLength()); });
+    ns = TimeOnce([&] {
+      lindqar::qevMakeString(array, ';', out);
+      return static_cast<std::size_t>(out.GetLength());
+    });
   } else if (what == "list") {
     CStringList list;
     FillList(list);
     CString out;
-    ns = TimeOnce([&] { lindqar::qevMakeString(list, ';', out); return static_cast<std::size_t>(out.GetLength()); });
+    ns = TimeOnce([&] {
+      lindqar::qevMakeString(list, ';', out);
+      return static_cast<std::size_t>(out.GetLength());
+    });
   } else if (what == "plus") {
     const std::vector<std::string>& items = Items();
     std::string out;
-    ns = TimeOnce([&] { out = PlusJoin(items); return out.size(); });
+    ns = TimeOnce([&] {
+      out = PlusJoin(items);
+      return out.size();
+    });
 #if defined(LINDQAR_BENCH_HAVE_ABSL)
   } else if (what == "absl") {
     const std::vector<std::string>& items = Items();
     std::string out;
-    ns = TimeOnce([&] { out = absl::StrJoin(items, ";"); return out.size(); });
+    ns = TimeOnce([&] {
+      out = absl::StrJoin(items, ";");
+      return out.size();
+    });
 #endif
   } else {
     return 1;

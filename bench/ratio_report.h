@@ -53,7 +53,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintExponent(const char* what, const std::string& small, const std::string& large, double sizeRatio) const {
     const std::vector<double> ratios = Ratios(large, small);
     if (ratios.empty()) return;
-    std::printf("  %-58s %6.2f\n", what, std::log(Median(ratios)) / std::log(sizeRatio));
+    std::printf("  %-78s %5.2f\n", what, std::log(Median(ratios)) / std::log(sizeRatio));
   }
 
  private:

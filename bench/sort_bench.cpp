@@ -63,19 +63,15 @@ std::vector<std::string> DistinctNames(std::size_t count, unsigned seed) {
   while (names.size() < count) {
     std::string s;
     switch (rng() % 4) {
-      case 0:
-        s = "cell_" + std::to_string(1 + rng() % 5000) + "_n" + std::to_string(1 + rng() % 999);
-        break;
+      case 0: s = "cell_" + std::to_string(1 + rng() % 5000) + "_n" + std::to_string(1 + rng() % 999); break;
       case 1:
         s = "U" + std::to_string(1 + rng() % 200000) + "." + std::string(1, static_cast<char>('A' + rng() % 6));
         break;
       case 2:
-        s = "net_" + std::string(1, static_cast<char>('a' + rng() % 26)) + std::to_string(1 + rng() % 99) +
-            "_" + (rng() % 2 == 0 ? "clk" : "data" + std::to_string(1 + rng() % 64));
+        s = "net_" + std::string(1, static_cast<char>('a' + rng() % 26)) + std::to_string(1 + rng() % 99) + "_" +
+            (rng() % 2 == 0 ? "clk" : "data" + std::to_string(1 + rng() % 64));
         break;
-      default:
-        s = "io_pad" + std::to_string(1 + rng() % 100000) + (rng() % 2 == 0 ? ".v" : ".lib");
-        break;
+      default: s = "io_pad" + std::to_string(1 + rng() % 100000) + (rng() % 2 == 0 ? ".v" : ".lib"); break;
     }
     if (seen.insert(s).second) names.push_back(s);
   }
@@ -141,8 +137,9 @@ void BM_StdSort_strcmp(benchmark::State& state) {
     state.PauseTiming();
     work = names;
     state.ResumeTiming();
-    std::sort(work.begin(), work.end(),
-              [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    std::sort(work.begin(), work.end(), [](const std::string& a, const std::string& b) {
+      return std::strcmp(a.c_str(), b.c_str()) < 0;
+    });
     benchmark::DoNotOptimize(work.data());
   }
 }
@@ -235,8 +232,9 @@ void BM_StdSort_CompareAlphaStrings(benchmark::State& state) {
     work = names;
     const long long before = g_allocations.load();
     state.ResumeTiming();
-    std::sort(work.begin(), work.end(),
-              [](const std::string& a, const std::string& b) { return lindqar::CompareAlphaStrings(b, a); });
+    std::sort(work.begin(), work.end(), [](const std::string& a, const std::string& b) {
+      return lindqar::CompareAlphaStrings(b, a);
+    });
     state.PauseTiming();
     allocations += g_allocations.load() - before;
     state.ResumeTiming();
@@ -259,18 +257,30 @@ int main(int argc, char** argv) {
   const auto ratio = [&](const char* what, const char* ours, const std::string& at, const char* goal) {
     reporter.PrintTimeRatio(what, ours + at, "BM_StdSort_strcmp" + at, goal);
   };
-  ratio("qevSortStrings case-sensitive, 10^6 names", "BM_qevSortStrings_caseSensitive", args("1000000", kDistinct),
+  ratio("qevSortStrings case-sensitive, 10^6 names",
+        "BM_qevSortStrings_caseSensitive",
+        args("1000000", kDistinct),
         "goal <= 1.2");
-  ratio("qevSortStrings ignoring case, 10^6 names", "BM_qevSortStrings_ignoringCase", args("1000000", kDistinct),
+  ratio("qevSortStrings ignoring case, 10^6 names",
+        "BM_qevSortStrings_ignoringCase",
+        args("1000000", kDistinct),
         "goal <= 1.6");
-  ratio("qevAlphaSortStrings, 10^6 distinct names", "BM_qevAlphaSortStrings_list", args("1000000", kDistinct),
+  ratio("qevAlphaSortStrings, 10^6 distinct names",
+        "BM_qevAlphaSortStrings_list",
+        args("1000000", kDistinct),
         "goal <= 1.6");
-  ratio("qevAlphaSortStrings, 10^5 distinct names", "BM_qevAlphaSortStrings_list", args("100000", kDistinct),
+  ratio("qevAlphaSortStrings, 10^5 distinct names",
+        "BM_qevAlphaSortStrings_list",
+        args("100000", kDistinct),
         "goal <= 3");
-  ratio("qevSortStrings case-sensitive, 10^5 names", "BM_qevSortStrings_caseSensitive", args("100000", kDistinct),
+  ratio("qevSortStrings case-sensitive, 10^5 names",
+        "BM_qevSortStrings_caseSensitive",
+        args("100000", kDistinct),
         "goal <= 1.5");
   ratio("qevQuickSortStrings, 10^5 names", "BM_qevQuickSortStrings", args("100000", kDistinct), "goal <= 1.5");
-  ratio("std::sort with CompareAlphaStrings, 10^6 names", "BM_StdSort_CompareAlphaStrings", args("1000000", kDistinct),
+  ratio("std::sort with CompareAlphaStrings, 10^6 names",
+        "BM_StdSort_CompareAlphaStrings",
+        args("1000000", kDistinct),
         "goal <= 2.5");
   for (const char* n : {"10000", "100000"}) {
     for (const int set : {kCaseVariants, kMixedCase}) {
@@ -282,7 +292,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("Growth exponents:\n");
-  for (const char* name : {"BM_StdSort_strcmp", "BM_qevSortStrings_caseSensitive", "BM_qevSortStrings_ignoringCase",
+  for (const char* name : {"BM_StdSort_strcmp",
+                           "BM_qevSortStrings_caseSensitive",
+                           "BM_qevSortStrings_ignoringCase",
                            "BM_qevAlphaSortStrings_list"}) {
     const std::string what = std::string(name) + ", 10^5 to 10^6 distinct names";
     reporter.PrintExponent(what.c_str(), name + args("100000", kDistinct), name + args("1000000", kDistinct), 10);

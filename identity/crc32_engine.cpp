@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kHeaderBlock = 4096;
 // Later reads: large enough that the system call costs little next to the copy, small
 // enough that the block is still in the CPU's cache when the kernel reads it.
-constexpr std::size_t kFileBlock = 256 * 1024;
+constexpr std::size_t kFileBlock = std::size_t{256} * 1024;
 // The file buffer's alignment. A buffer that starts a few bytes past a page boundary (as
 // a large allocation from the heap does) made the system's copy into it two to three
 // times slower here.
@@ -137,8 +137,9 @@ unsigned long checksumFile(const char* fileName, unsigned long& crc32, const Crc
 // so that no pointer is formed past the text either.
 void prefetch(std::uintptr_t address, std::size_t size) {
 #if defined(__GNUC__) || defined(__clang__)
+  // The integer becomes a pointer only for the hint (hence the lint exception).
   for (std::size_t at = 0; at < size; at += kCacheLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(address + at), 0, 0);
+    __builtin_prefetch(reinterpret_cast<const void*>(address + at), 0, 0);  // NOLINT(performance-no-int-to-ptr)
 #else
   (void)address;
   (void)size;

@@ -33,7 +33,8 @@ inline constexpr std::size_t kIsalMinRun = 16;
 
 // The raw register after the `size` bytes at `data`, starting from `crc`: the same value
 // as crc32Portable whichever kernel runs.
-[[gnu::always_inline]] inline std::uint32_t crc32Update(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+[[gnu::always_inline]] inline std::uint32_t crc32Update(std::uint32_t crc, const unsigned char* data,
+                                                        std::size_t size) {
 #if defined(LINDQAR_HAVE_ISAL)
   if (size < kIsalMinRun) return crcTail(crc, data, size);
   // ISA-L takes a 64-bit length; on 32-bit targets size_t never exceeds it.

@@ -109,8 +109,8 @@ inline std::uint32_t crcFold8(std::uint32_t crc, const unsigned char* p) {
   const auto& t = kCrcSliceTables.t;
   const std::uint32_t a = crc ^ crcLoad32(p);
   const std::uint32_t b = crcLoad32(p + 4);
-  return t[7][a & 0xFFu] ^ t[6][(a >> 8) & 0xFFu] ^ t[5][(a >> 16) & 0xFFu] ^ t[4][a >> 24] ^
-         t[3][b & 0xFFu] ^ t[2][(b >> 8) & 0xFFu] ^ t[1][(b >> 16) & 0xFFu] ^ t[0][b >> 24];
+  return t[7][a & 0xFFu] ^ t[6][(a >> 8) & 0xFFu] ^ t[5][(a >> 16) & 0xFFu] ^ t[4][a >> 24] ^ t[3][b & 0xFFu] ^
+         t[2][(b >> 8) & 0xFFu] ^ t[1][(b >> 16) & 0xFFu] ^ t[0][b >> 24];
 }
 
 inline std::uint32_t crcFold16(std::uint32_t crc, const unsigned char* p) {
@@ -119,10 +119,10 @@ inline std::uint32_t crcFold16(std::uint32_t crc, const unsigned char* p) {
   const std::uint32_t b = crcLoad32(p + 4);
   const std::uint32_t c = crcLoad32(p + 8);
   const std::uint32_t d = crcLoad32(p + 12);
-  return t[15][a & 0xFFu] ^ t[14][(a >> 8) & 0xFFu] ^ t[13][(a >> 16) & 0xFFu] ^ t[12][a >> 24] ^
-         t[11][b & 0xFFu] ^ t[10][(b >> 8) & 0xFFu] ^ t[9][(b >> 16) & 0xFFu] ^ t[8][b >> 24] ^
-         t[7][c & 0xFFu] ^ t[6][(c >> 8) & 0xFFu] ^ t[5][(c >> 16) & 0xFFu] ^ t[4][c >> 24] ^
-         t[3][d & 0xFFu] ^ t[2][(d >> 8) & 0xFFu] ^ t[1][(d >> 16) & 0xFFu] ^ t[0][d >> 24];
+  return t[15][a & 0xFFu] ^ t[14][(a >> 8) & 0xFFu] ^ t[13][(a >> 16) & 0xFFu] ^ t[12][a >> 24] ^ t[11][b & 0xFFu] ^
+         t[10][(b >> 8) & 0xFFu] ^ t[9][(b >> 16) & 0xFFu] ^ t[8][b >> 24] ^ t[7][c & 0xFFu] ^ t[6][(c >> 8) & 0xFFu] ^
+         t[5][(c >> 16) & 0xFFu] ^ t[4][c >> 24] ^ t[3][d & 0xFFu] ^ t[2][(d >> 8) & 0xFFu] ^ t[1][(d >> 16) & 0xFFu] ^
+         t[0][d >> 24];
 }
 
 // The byte step of the standard table, for fewer than four bytes.
@@ -161,7 +161,8 @@ inline std::uint32_t crcBraidStep(std::uint32_t crc, const unsigned char* w) {
 // One step of every braid over the kCrcBraids words at p. Spelled out by the fold, so
 // that the registers stay in processor registers.
 template <std::size_t... J>
-inline void crcBraidRound(std::uint32_t (&crc)[kCrcBraids], const unsigned char* p, std::index_sequence<J...>) {
+inline void crcBraidRound(std::uint32_t (&crc)[kCrcBraids], const unsigned char* p,
+                          std::index_sequence<J...> /*braids*/) {
   ((crc[J] = crcBraidStep(crc[J], p + J * kCrcWord)), ...);
 }
 
@@ -174,7 +175,8 @@ inline std::uint32_t crc32Portable(std::uint32_t crc, const unsigned char* data,
   if (n >= 2 * kRound) {
     const std::size_t rounds = n / kRound;
     std::uint32_t braids[kCrcBraids] = {crc};
-    for (std::size_t r = 1; r < rounds; ++r, p += kRound) crcBraidRound(braids, p, std::make_index_sequence<kCrcBraids>());
+    for (std::size_t r = 1; r < rounds; ++r, p += kRound)
+      crcBraidRound(braids, p, std::make_index_sequence<kCrcBraids>());
     crc = 0;
     for (std::size_t j = 0; j < kCrcBraids; ++j) crc = crcFold8(crc ^ braids[j], p + j * kCrcWord);
     p += kRound;

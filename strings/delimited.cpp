@@ -44,8 +44,7 @@ void SplitAtOne(const char* text, char delimiter, bool mergeRuns, bool keepEmpty
 // empty items that a cut ends (the final item is always appended). `emit` receives each
 // item as a pointer and a length into the text, or into a local copy when quotes were dropped.
 template <class IsDelimiter, class Emit>
-void Split(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelimiter isDelimiter,
-           Emit emit) {
+void Split(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelimiter isDelimiter, Emit emit) {
   if constexpr (std::is_same_v<IsDelimiter, OneDelimiter>) {
     if (quote == '\0') return SplitAtOne(text, isDelimiter.delimiter, mergeRuns, keepEmpty, emit);
   }
@@ -82,7 +81,6 @@ void Split(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelim
   }
   emit(item.data(), item.size());
 }
-
 
 auto AppendTo(CStringList& out) {
   return [&out](const char* p, std::size_t n) { out.AddTail(CString(p, static_cast<int>(n))); };
@@ -138,6 +136,47 @@ void WalkFromBothEnds(const CStringList& items, Front front, Back back) {
   if (items.GetCount() % 2 != 0) front(items.GetNext(head));
 }
 
+// How a join writes its items: the delimiter between them (none when zero) and the quote
+// around every item that does not begin with it (none when zero).
+struct JoinForm {
+  char delimiter;
+  char quote;
+
+  bool Wraps(const CString& item) const { return quote != '\0' && item.GetString()[0] != quote; }
+  std::size_t DelimiterSize() const { return delimiter != '\0' ? 1 : 0; }
+  // The bytes of a non-empty item in the result, its quotes included.
+  std::size_t Size(const CString& item) const {
+    return static_cast<std::size_t>(item.GetLength()) + (Wraps(item) ? 2 : 0);
+  }
+  // Writes the item from `at` on, after a delimiter unless it is the first; returns its end.
+  char* PutFrom(char* at, const CString& item, bool first) const {
+    if (!first && delimiter != '\0') *at++ = delimiter;
+    const bool wrap = Wraps(item);
+    if (wrap) *at++ = quote;
+    std::memcpy(at, item.GetString(), static_cast<std::size_t>(item.GetLength()));
+    at += item.GetLength();
+    if (wrap) *at++ = quote;
+    return at;
+  }
+  // Writes the item to end at `end`, before a delimiter unless it is the last; returns its
+  // start.
+  char* PutUpTo(char* end, const CString& item, bool last) const {
+    if (!last && delimiter != '\0') *--end = delimiter;
+    const bool wrap = Wraps(item);
+    if (wrap) *--end = quote;
+    end -= item.GetLength();
+    std::memcpy(end, item.GetString(), static_cast<std::size_t>(item.GetLength()));
+    if (wrap) *--end = quote;
+    return end;
+  }
+};
+
+// The non-empty items of one half of a join: their bytes in the result and their number.
+struct JoinTally {
+  std::size_t bytes = 0;
+  std::size_t count = 0;
+};
+
 // Joins in two passes over the items: the first adds up the length of the result, the
 // second copies the bytes into a text made that long at once, the first half of the items
 // from its start and the rest from its end. Appending item by item instead copies the
@@ -146,53 +185,38 @@ void WalkFromBothEnds(const CStringList& items, Front front, Back back) {
 // aside and moved into `out` last, so `out` may be one of the items.
 template <class Items>
 void Join(const Items& items, char delimiter, CString& out, char quote) {
-  const auto quoted = [quote](const CString& item) { return quote != '\0' && item.GetString()[0] != quote; };
-  const std::size_t delimiterSize = delimiter != '\0' ? 1 : 0;
-  // The bytes of the non-empty items with their quotes, and their number, per half.
-  std::size_t frontBytes = 0;
-  std::size_t frontCount = 0;
-  std::size_t backBytes = 0;
-  std::size_t backCount = 0;
-  const auto tally = [&quoted](std::size_t& bytes, std::size_t& count) {
-    return [&bytes, &count, &quoted](const CString& item) {
+  const JoinForm form{delimiter, quote};
+  JoinTally front;
+  JoinTally back;
+  const auto tally = [&form](JoinTally& half) {
+    return [&form, &half](const CString& item) {
       if (item.IsEmpty()) return;
-      bytes += static_cast<std::size_t>(item.GetLength()) + (quoted(item) ? 2 : 0);
-      ++count;
+      half.bytes += form.Size(item);
+      ++half.count;
     };
   };
-  WalkFromBothEnds(items, tally(frontBytes, frontCount), tally(backBytes, backCount));
-  const std::size_t count = frontCount + backCount;
-  const std::size_t length = frontBytes + backBytes + (count > 1 ? (count - 1) * delimiterSize : 0);
+  WalkFromBothEnds(items, tally(front), tally(back));
+  const std::size_t count = front.count + back.count;
+  const std::size_t length = front.bytes + back.bytes + (count > 1 ? (count - 1) * form.DelimiterSize() : 0);
   // A text longer than a CString can hold cannot be made.
   if (length > static_cast<std::size_t>(std::numeric_limits<int>::max())) throw std::bad_alloc();
 
   CString joined;
   char* const start = joined.GetBufferSetLength(static_cast<int>(length));
-  // Each half puts a delimiter on its inner side of every item but its first; the one
+  char* const end = start + length;
+  // Each half puts a delimiter on its inner side of every item but its outermost; the one
   // between the halves is written last.
   char* head = start;
-  char* tail = start + length;
+  char* tail = end;
   WalkFromBothEnds(
       items,
       [&](const CString& item) {
-        if (item.IsEmpty()) return;
-        if (head != start && delimiterSize != 0) *head++ = delimiter;
-        const bool wrap = quoted(item);
-        if (wrap) *head++ = quote;
-        std::memcpy(head, item.GetString(), static_cast<std::size_t>(item.GetLength()));
-        head += item.GetLength();
-        if (wrap) *head++ = quote;
+        if (!item.IsEmpty()) head = form.PutFrom(head, item, head == start);
       },
       [&](const CString& item) {
-        if (item.IsEmpty()) return;
-        if (tail != start + length && delimiterSize != 0) *--tail = delimiter;
-        const bool wrap = quoted(item);
-        if (wrap) *--tail = quote;
-        tail -= item.GetLength();
-        std::memcpy(tail, item.GetString(), static_cast<std::size_t>(item.GetLength()));
-        if (wrap) *--tail = quote;
+        if (!item.IsEmpty()) tail = form.PutUpTo(tail, item, tail == end);
       });
-  if (frontCount != 0 && backCount != 0 && delimiterSize != 0) *head = delimiter;
+  if (front.count != 0 && back.count != 0 && form.DelimiterSize() != 0) *head = delimiter;
   out = std::move(joined);
 }
 
@@ -235,8 +259,8 @@ void qevBreakString(const char* text, const CStringList* delimiters, CStringList
     if (d.GetLength() != 1) return;
     set[static_cast<unsigned char>(d[0])] = true;
   }
-  Split(text, quote, true, false, [&set](char c) { return set[static_cast<unsigned char>(c)]; },
-        AppendTo(out));
+  Split(
+      text, quote, true, false, [&set](char c) { return set[static_cast<unsigned char>(c)]; }, AppendTo(out));
 }
 
 void qevBreakString2(const char* text, char delimiter, CStringArray& out) {

@@ -48,7 +48,7 @@ sortkey::KeyPrefix FoldedKey(const CString& text) {
   return sortkey::FoldedKeyPrefix(text.GetString(), static_cast<std::size_t>(text.GetLength()));
 }
 // The natural sort orders the texts itself (strings/natural_tree.cpp).
-sortkey::KeyPrefix NoKey(const CString&) { return sortkey::KeyPrefix{0, 0}; }
+sortkey::KeyPrefix NoKey(const CString& /*text*/) { return sortkey::KeyPrefix{0, 0}; }
 
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
 bool ByteLess(const Entry& a, const Entry& b) {
@@ -77,7 +77,7 @@ Order IndicesOf(const Entries& entries) {
 // it was.
 template <class Arrange>
 void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
-  const std::size_t n = static_cast<std::size_t>(list.GetCount());
+  const auto n = static_cast<std::size_t>(list.GetCount());
   if (n < 2) return;
   std::vector<CString*> nodes;
   nodes.reserve(n);
@@ -154,7 +154,8 @@ void qevQuickSortStrings(CStringArray& array, int last) {
 
 void qevAlphaSortStrings(CStringList* list, int ascending) {
   if (list == nullptr) return;
-  RearrangeTexts(*list, NoKey, [ascending](const Entries& entries) { return NaturalExchangeOrder(entries, ascending != 0); });
+  RearrangeTexts(
+      *list, NoKey, [ascending](const Entries& entries) { return NaturalExchangeOrder(entries, ascending != 0); });
 }
 
 }  // namespace lindqar

@@ -140,7 +140,7 @@ inline KeyPrefix ByteKeyPrefix(const char* text, std::size_t size) {
 inline KeyPrefix FoldedKeyPrefix(const char* text, std::size_t size) {
   detail::PrefixWriter key;
   for (std::size_t i = 0; i < size && !key.Full(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const auto c = static_cast<unsigned char>(text[i]);
     key.Put(c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c);
   }
   return key.Prefix();
@@ -159,7 +159,7 @@ inline KeyPrefix FoldedKeyPrefix(const char* text, std::size_t size) {
 // their bytes.
 inline KeyPrefix TokenKeyPrefix(const char* text) {
   detail::PrefixWriter key;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p != 0 && !key.Full()) {
     if (!natural::IsDigit(*p)) {
       key.Put(detail::kNatural.ofByte[*p++]);
@@ -168,7 +168,7 @@ inline KeyPrefix TokenKeyPrefix(const char* text) {
     while (*p == '0') ++p;
     const unsigned char* const digits = p;
     while (natural::IsDigit(*p)) ++p;
-    const std::size_t count = static_cast<std::size_t>(p - digits);
+    const auto count = static_cast<std::size_t>(p - digits);
     if (count < static_cast<std::size_t>(detail::kShortRunCounts)) {
       key.Put(static_cast<unsigned char>(detail::kNatural.digitRun + count));
     } else {

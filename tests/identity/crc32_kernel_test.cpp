@@ -27,8 +27,8 @@ using lindqar::CCrc32Dynamic;
 std::uint32_t Oracle(std::uint32_t crc, const std::string& data) {
 #if defined(LINDQAR_TEST_HAVE_ZLIB)
   // zlib inverts on entry and on exit; the engine's register is never inverted.
-  return ~static_cast<std::uint32_t>(::crc32(~crc & 0xFFFFFFFFu, reinterpret_cast<const Bytef*>(data.data()),
-                                             static_cast<uInt>(data.size())));
+  return ~static_cast<std::uint32_t>(
+      ::crc32(~crc & 0xFFFFFFFFu, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 #else
   for (unsigned char b : data) {
     crc ^= b;
@@ -74,7 +74,8 @@ TEST(Crc32Kernel, PortableKernelAgreesWithTheOracle) {
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
   const std::string pool = rnd.bytes(70000);
   // Slicing steps of 16, 8 and 4 bytes; braid rounds of 40 bytes, from two rounds on.
-  for (std::size_t length : LengthsAround({0, 4, 8, 12, 16, 24, 32, 40, 48, 64, 80, 120, 128, 4096, 65536}, 65536, rnd)) {
+  for (std::size_t length :
+       LengthsAround({0, 4, 8, 12, 16, 24, 32, 40, 48, 64, 80, 120, 128, 4096, 65536}, 65536, rnd)) {
     // Odd start offsets: the kernel needs no alignment.
     const std::size_t offset = rnd.below(16);
     const std::string data = pool.substr(offset, length);
@@ -90,9 +91,10 @@ TEST(Crc32Kernel, StringChecksumAgreesWithTheOracle) {
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
   CCrc32Dynamic crc;
   crc.Init();
-  // Texts are taken in pieces of 8192 bytes; runs of 16 bytes and more may go to the bulk
-  // kernel.
-  for (std::size_t length : LengthsAround({0, 16, 32, 64, 128, 8192, 2 * 8192, 100000}, 200000, rnd)) {
+  // Texts are taken in a first piece of 8192 bytes, then in pieces of 4096; runs of 16
+  // bytes and more may go to the bulk kernel.
+  for (std::size_t length :
+       LengthsAround({0, 16, 32, 64, 128, 8192, 8192 + 4096, 8192 + 2 * 4096, 100000}, 200000, rnd)) {
     SCOPED_TRACE("length " + std::to_string(length));
     const std::string text = rnd.bytes(length, true);
     unsigned long value = rnd.word();

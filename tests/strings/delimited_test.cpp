@@ -55,7 +55,7 @@ const SplitCase kOneDelimiterCases[] = {
     {";", {"", ""}},
     {" a ; b ", {" a ", " b "}},  // never trimmed
     {"x'a;b'y;c", {"xa;by", "c"}},
-    {"'a;b", {"a;b"}},            // unbalanced: the rest belongs to the last item
+    {"'a;b", {"a;b"}},  // unbalanced: the rest belongs to the last item
     {"a;'b;c", {"a", "b;c"}},
     {"''", {""}},
     {"a;'';b", {"a", "", "b"}},
@@ -304,11 +304,11 @@ struct EditCase {
 TEST(RemoveString, RemovesTheFirstEqualItemAndEveryEmptyOne) {
   const EditCase cases[] = {
       {";a;;b;c;", "b", "a;c"},
-      {"a;b;a", "a", "b;a"},        // only the first
+      {"a;b;a", "a", "b;a"},  // only the first
       {"only", "only", ""},
-      {";a;;x;", "b", ";a;;x;"},    // absent: untouched, runs included
-      {"ab;c", "b", "ab;c"},        // whole items only
-      {"A;a", "a", "A"},            // exact comparison
+      {";a;;x;", "b", ";a;;x;"},  // absent: untouched, runs included
+      {"ab;c", "b", "ab;c"},      // whole items only
+      {"A;a", "a", "A"},          // exact comparison
       {"a;b", "", "a;b"},
       {"a;b", nullptr, "a;b"},
       {"", "a", ""},
@@ -347,7 +347,7 @@ TEST(AddStringUnique, AppendsOnlyWhatTheMembershipTestMisses) {
   const EditCase cases[] = {
       {"a;b", "c", "a;b;c"},
       {"a;b", "b", "a;b"},
-      {"ab", "b", "ab"},       // the test is textual: "b" ends "ab"
+      {"ab", "b", "ab"},  // the test is textual: "b" ends "ab"
       {"a;b", "a", "a;b"},
       {"ba;c", "b", "ba;c;b"},
       {"", "a", "a"},
@@ -373,15 +373,15 @@ TEST(IsStringInList, TextualSearchOfItemAndDelimiter) {
       {"a;b", "a", ';', 1},
       {"a;b", "b", ';', 1},
       {"a;b", "c", ';', 0},
-      {"ab;c", "b", ';', 1},    // matches the end of a longer item
+      {"ab;c", "b", ';', 1},     // matches the end of a longer item
       {"x;a;b", "a;b", ';', 1},  // matches across items
       {"a;bc", "b", ';', 0},
       {"", "a", ';', 0},
       {"a", "", ';', 0},
       {"a", nullptr, ';', 0},
-      {"A;B", "a", ';', 0},      // case-sensitive
+      {"A;B", "a", ';', 0},  // case-sensitive
       {"a,b", "a", ',', 1},
-      {"a;b", "a", '\0', 1},     // zero delimiter: a plain search
+      {"a;b", "a", '\0', 1},  // zero delimiter: a plain search
       {"a;b", "x", '\0', 0},
   };
   for (const Case& c : cases) {

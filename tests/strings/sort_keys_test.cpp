@@ -112,8 +112,8 @@ TEST(SortKeys, TokenPrefixesAgreeWithTheTokenOrder) {
       const std::string a = RandomText(rng, source.alphabet, source.maxLength, source.longRuns);
       std::string b = RandomText(rng, source.alphabet, source.maxLength, source.longRuns);
       if (rng() % 2 == 0) b = NearTo(rng, a, b);
-      const int byPrefix = ComparePrefixes(lindqar::sortkey::TokenKeyPrefix(a.c_str()),
-                                           lindqar::sortkey::TokenKeyPrefix(b.c_str()));
+      const int byPrefix =
+          ComparePrefixes(lindqar::sortkey::TokenKeyPrefix(a.c_str()), lindqar::sortkey::TokenKeyPrefix(b.c_str()));
       const int byTokens = CompareTokens(a, b);
       if (byPrefix != 0 || byTokens == 0) {
         ASSERT_EQ(byPrefix, byTokens) << source.name << ": " << Printable(a) << " against " << Printable(b);
@@ -158,20 +158,21 @@ TEST(SortKeys, TokenPrefixExamples) {
   // Each pair is settled by the prefixes alone.
   const Case cases[] = {
       {"file9", "file10"},
-      {"a", "a/"},           // the end first
-      {"a/", "a["},          // then the separators, by value
-      {"a\\", "a0"},         // and every digit run above them
-      {"a9", "a:"},          // digit runs below the bytes that weigh more than digits
-      {"a.", "a0"},          // and above those that weigh less
-      {"aB", "ab"},          // one weight: by value
+      {"a", "a/"},    // the end first
+      {"a/", "a["},   // then the separators, by value
+      {"a\\", "a0"},  // and every digit run above them
+      {"a9", "a:"},   // digit runs below the bytes that weigh more than digits
+      {"a.", "a0"},   // and above those that weigh less
+      {"aB", "ab"},   // one weight: by value
       {"ab", "aC"},
-      {"x0y", "x1"},         // a run without significant digits is the shortest
+      {"x0y", "x1"},  // a run without significant digits is the shortest
       {"n0000000000000000000000000000000000009", "n10000000000000000000000000000000000000"},
       {"cell_1234_n566", "cell_1234_n567"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + " < " + c.after);
-    EXPECT_LT(ComparePrefixes(lindqar::sortkey::TokenKeyPrefix(c.before), lindqar::sortkey::TokenKeyPrefix(c.after)), 0);
+    EXPECT_LT(ComparePrefixes(lindqar::sortkey::TokenKeyPrefix(c.before), lindqar::sortkey::TokenKeyPrefix(c.after)),
+              0);
   }
   // Equal tokens, equal prefixes: leading zeros do not count.
   EXPECT_EQ(ComparePrefixes(lindqar::sortkey::TokenKeyPrefix("file007"), lindqar::sortkey::TokenKeyPrefix("file7")), 0);
