@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/prefetch.h"
 #include "strings/natural_compare.h"
 #include "strings/sort_keys.h"
 
@@ -210,7 +211,7 @@ Tree BuildTree(const std::vector<const char*>& texts) {
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
   // The neighbours' texts lie all over the list: fetched a few ahead.
   const auto fetchAhead = [&sorted, n](std::size_t k) {
-    if (k + sortkey::kPrefetchAhead < n) sortkey::Prefetch(sorted[k + sortkey::kPrefetchAhead].bytes);
+    if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(sorted[k + sortkey::kPrefetchAhead].bytes, 0);
   };
   // Ties between any two texts show between neighbours between them.
   for (std::size_t k = 1; k < n && !tree.ties; ++k) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/prefetch.h"
 #include "strings/exchange_sort.h"
 #include "strings/natural_exchange.h"
 #include "strings/sort_keys.h"
@@ -92,7 +93,7 @@ void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
   // The texts are taken in sorted order, from all over the list: fetched a few ahead.
   std::vector<CString> moved(n);
   for (std::size_t k = 0; k < n; ++k) {
-    if (k + sortkey::kPrefetchAhead < n) sortkey::Prefetch(nodes[order[k + sortkey::kPrefetchAhead]]);
+    if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(nodes[order[k + sortkey::kPrefetchAhead]], 0);
     moved[k] = std::move(*nodes[order[k]]);
   }
   for (std::size_t k = 0; k < n; ++k) *nodes[k] = std::move(moved[k]);

@@ -18,7 +18,7 @@
 // the natural sort of the million names took 1.5 times as long.
 //
 // Loops that read the texts in sorted order, from all over the list, fetch them a few
-// entries ahead (Prefetch).
+// entries ahead (kPrefetchAhead, platform/prefetch.h).
 //
 // The zero filling keeps the order because in every key a 0 byte where a text's key has
 // ended is never greater than what another key holds at that place: for bytes and for
@@ -183,16 +183,6 @@ inline KeyPrefix TokenKeyPrefix(const char* text) {
     }
   }
   return key.Prefix();
-}
-
-// Asks the processor to fetch the memory at `address`, which a loop reaches a few steps
-// later: a hint, never a fault.
-inline void Prefetch(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
 }
 
 // How many entries ahead the loops over sorted entries fetch texts.
