@@ -41,6 +41,47 @@ void SplitAtOne(const char* text, char delimiter, bool mergeRuns, bool keepEmpty
   emit(start, static_cast<std::size_t>(end - start));
 }
 
+// Moves `p` over the delimiters that directly follow it.
+template <class IsDelimiter>
+const char* PastRun(const char* p, IsDelimiter isDelimiter) {
+  while (p[1] != '\0' && isDelimiter(p[1])) ++p;
+  return p;
+}
+
+// The walk of Split without quotes: items are slices of the text, so nothing is copied twice.
+template <class IsDelimiter, class Emit>
+void SplitUnquoted(const char* text, bool mergeRuns, bool keepEmpty, IsDelimiter isDelimiter, Emit& emit) {
+  const char* p = text;
+  const char* start = p;
+  for (; *p != '\0'; ++p) {
+    if (!isDelimiter(*p)) continue;
+    if (keepEmpty || p != start) emit(start, static_cast<std::size_t>(p - start));
+    if (mergeRuns) p = PastRun(p, isDelimiter);
+    start = p + 1;
+  }
+  emit(start, static_cast<std::size_t>(p - start));
+}
+
+// The walk of Split with quotes: each item is gathered without its quotes in a local copy.
+template <class IsDelimiter, class Emit>
+void SplitQuoted(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelimiter isDelimiter, Emit& emit) {
+  std::string item;
+  bool quoted = false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const char c = *p;
+    if (c == quote) {
+      quoted = !quoted;
+    } else if (!quoted && isDelimiter(c)) {
+      if (keepEmpty || !item.empty()) emit(item.data(), item.size());
+      item.clear();
+      if (mergeRuns) p = PastRun(p, isDelimiter);
+    } else {
+      item += c;
+    }
+  }
+  emit(item.data(), item.size());
+}
+
 // The walk shared by every splitting form. `isDelimiter` tells the cutting characters,
 // `mergeRuns` passes over the delimiters that directly follow a cut, `keepEmpty` appends
 // empty items that a cut ends (the final item is always appended). `emit` receives each
@@ -50,38 +91,8 @@ void Split(const char* text, char quote, bool mergeRuns, bool keepEmpty, IsDelim
   if constexpr (std::is_same_v<IsDelimiter, OneDelimiter>) {
     if (quote == '\0') return SplitAtOne(text, isDelimiter.delimiter, mergeRuns, keepEmpty, emit);
   }
-  const char* p = text;
-  if (quote == '\0') {
-    // No quotes: items are slices of the text, so nothing is copied twice.
-    const char* start = p;
-    for (; *p != '\0'; ++p) {
-      if (!isDelimiter(*p)) continue;
-      if (keepEmpty || p != start) emit(start, static_cast<std::size_t>(p - start));
-      if (mergeRuns) {
-        while (p[1] != '\0' && isDelimiter(p[1])) ++p;
-      }
-      start = p + 1;
-    }
-    emit(start, static_cast<std::size_t>(p - start));
-    return;
-  }
-  std::string item;
-  bool quoted = false;
-  for (; *p != '\0'; ++p) {
-    const char c = *p;
-    if (c == quote) {
-      quoted = !quoted;
-    } else if (!quoted && isDelimiter(c)) {
-      if (keepEmpty || !item.empty()) emit(item.data(), item.size());
-      item.clear();
-      if (mergeRuns) {
-        while (p[1] != '\0' && isDelimiter(p[1])) ++p;
-      }
-    } else {
-      item += c;
-    }
-  }
-  emit(item.data(), item.size());
+  if (quote == '\0') return SplitUnquoted(text, mergeRuns, keepEmpty, isDelimiter, emit);
+  SplitQuoted(text, quote, mergeRuns, keepEmpty, isDelimiter, emit);
 }
 
 auto AppendTo(CStringList& out) {
