@@ -81,7 +81,7 @@ constexpr CrcBraidTables makeCrcBraidTables() {
   CrcBraidTables s{};
   const auto& t0 = kCrcSliceTables.t[0];
   for (std::size_t i = 0; i < 256; ++i) {
-    std::uint32_t c = kCrcSliceTables.t[0][i];
+    std::uint32_t c = t0[i];
     for (std::size_t k = 0; k < (kCrcBraids - 1) * kCrcWord + kCrcWord; ++k) {
       if (k >= (kCrcBraids - 1) * kCrcWord) s.t[k - (kCrcBraids - 1) * kCrcWord][i] = c;
       c = (c >> 8) ^ t0[c & 0xFFu];
