@@ -12,10 +12,10 @@
 //
 // At a million texts a sort over pointers to the texts missed the cache on nearly every
 // comparison; with the prefixes the list sorts of a million names ran 2.7 (byte order) to
-// 3.8 (natural order) times as fast. The natural key packs digit runs tightly (a symbol
+// 3.6 (natural order) times as fast. The natural key packs digit runs tightly (a symbol
 // for the run and its length, two digits to a byte) so that names such as cell_1234_n567
 // fit in the 16 bytes: with a byte for the length and one per digit many did not, and
-// the natural sort of the million names took 1.5 times as long.
+// each comparison between two of them read both texts.
 //
 // Loops that read the texts in sorted order, from all over the list, fetch them a few
 // entries ahead (kPrefetchAhead, platform/prefetch.h).
