@@ -12,23 +12,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "tests/support/containers.h"
 
 namespace {
 
 using lindqar::fuzz::Require;
-using Strings = std::vector<std::string>;
-
-Strings Items(const CStringList& list) {
-  Strings out;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.push_back(list.GetNext(pos).str());
-  return out;
-}
-
-Strings Items(const CStringArray& array) {
-  Strings out;
-  for (INT_PTR i = 0; i < array.GetSize(); ++i) out.push_back(array.GetAt(i).str());
-  return out;
-}
+using lindqar::test::Items;
+using lindqar::test::Strings;
 
 // The header's walk, one character at a time: a quote toggles the quoted state and is
 // dropped; outside quotes a delimiter cuts, and with `mergeRuns` the delimiters right after

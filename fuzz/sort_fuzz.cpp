@@ -14,21 +14,14 @@
 
 #include "fuzz/fuzz_input.h"
 #include "tests/strings/reference_ordering.h"
+#include "tests/support/containers.h"
 
 namespace {
 
 using lindqar::fuzz::Require;
-using Strings = std::vector<std::string>;
-
-Strings Items(const CStringList& list) {
-  Strings out;
-  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.push_back(list.GetNext(pos).str());
-  return out;
-}
-
-void Fill(CStringList& list, const Strings& texts) {
-  for (const std::string& text : texts) list.AddTail(text.c_str());
-}
+using lindqar::test::Fill;
+using lindqar::test::Items;
+using lindqar::test::Strings;
 
 bool SameTexts(Strings a, Strings b) {
   std::sort(a.begin(), a.end());
