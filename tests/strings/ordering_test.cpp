@@ -153,18 +153,34 @@ TEST(Ordering, QuickSortOfOrderedInputStaysShallow) {
   }
 }
 
+// A source of random lists: texts of up to `maxLength` characters of `alphabet`, up to
+// `maxItems` of them, `rounds` lists.
+struct Source {
+  const char* name;
+  std::string alphabet;
+  int maxItems;
+  int maxLength;
+  int rounds;
+};
+
+std::string RandomText(std::mt19937& rng, const std::string& alphabet, int maxLength) {
+  std::string s;
+  const int length = static_cast<int>(rng() % (maxLength + 1));
+  for (int k = 0; k < length; ++k) s += alphabet[rng() % alphabet.size()];
+  return s;
+}
+
+Items RandomItems(std::mt19937& rng, const Source& source) {
+  Items items(rng() % (source.maxItems + 1));
+  for (std::string& s : items) s = RandomText(rng, source.alphabet, source.maxLength);
+  return items;
+}
+
 // Random lists from small alphabets against the exchange sort run step by step. The full
 // alphabet makes ties of every kind (case variants, equal numbers with other zeros,
 // separators against the end); the tie-free one makes lists that no two different texts
 // tie in, the case the sorts take a shortcut for.
 TEST(Ordering, ListSortsAgreeWithStepByStepExchangeSort) {
-  struct Source {
-    const char* name;
-    std::string alphabet;
-    int maxItems;
-    int maxLength;
-    int rounds;
-  };
   const Source sources[] = {
       {"full", "aAbB0012789/[\\*?-\xe9", 9, 5, 3000},
       {"case", "aAbBcC", 12, 3, 3000},
@@ -177,11 +193,7 @@ TEST(Ordering, ListSortsAgreeWithStepByStepExchangeSort) {
   std::mt19937 rng(7);
   for (const Source& source : sources) {
     for (int round = 0; round < source.rounds; ++round) {
-      Items items(rng() % (source.maxItems + 1));
-      for (std::string& s : items) {
-        const int length = static_cast<int>(rng() % (source.maxLength + 1));
-        for (int k = 0; k < length; ++k) s += source.alphabet[rng() % source.alphabet.size()];
-      }
+      const Items items = RandomItems(rng, source);
       for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
         SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " sort " +
                      std::to_string(static_cast<int>(sort)));
@@ -211,13 +223,6 @@ TEST(Ordering, DescendingInputWithTiesAgreesWithExchangeSort) {
   }
 }
 
-std::string RandomText(std::mt19937& rng, const std::string& alphabet, int maxLength) {
-  std::string s;
-  const int length = static_cast<int>(rng() % (maxLength + 1));
-  for (int k = 0; k < length; ++k) s += alphabet[rng() % alphabet.size()];
-  return s;
-}
-
 Items NaturalSorted(Items items, int ascending) {
   lindqar::test::RefAlphaSortStrings(items, ascending);
   return items;
@@ -228,13 +233,6 @@ Items NaturalSorted(Items items, int ascending) {
 // the parts of other ties. Where tied texts end depends on the whole list, so lists of
 // many shapes are checked against the exchange sort's passes, run one by one.
 TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
-  struct Source {
-    const char* name;
-    std::string alphabet;
-    int maxItems;
-    int maxLength;
-    int rounds;
-  };
   const Source sources[] = {
       {"separators", "aAbB01/[\\", 12, 6, 120000},
       {"case", "aAbB", 30, 5, 30000},
@@ -244,8 +242,7 @@ TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
   std::mt19937 rng(16);
   for (const Source& source : sources) {
     for (int round = 0; round < source.rounds; ++round) {
-      Items items(rng() % (source.maxItems + 1));
-      for (std::string& s : items) s = RandomText(rng, source.alphabet, source.maxLength);
+      const Items items = RandomItems(rng, source);
       for (int ascending : {1, 0}) {
         SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " ascending " + std::to_string(ascending));
         ASSERT_EQ(Sorted(items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown),
