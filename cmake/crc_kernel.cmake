@@ -25,12 +25,25 @@ if(NOT LINDQAR_WITH_ISAL STREQUAL "OFF")
   endif()
 endif()
 
-# Gives `target` what code that includes identity/crc32_kernel.h needs: the library
-# itself, and the CRC benchmark, which times the internal kernel directly.
+# The short-text kernel of StringCrc32 (identity/crc32_wide_text.cpp, AVX-512 chosen at run
+# time) is built for 64-bit x86 with GCC or Clang, except on Windows: GCC there does not
+# align the stack for spilled 64-byte registers (GCC bug 54412), so a spill would fault.
+set(LINDQAR_CRC_WIDE_TEXT FALSE)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 8
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
+  set(LINDQAR_CRC_WIDE_TEXT TRUE)
+endif()
+
+# Gives `target` what code that includes identity/crc32_kernel.h or
+# identity/crc32_wide_text.h needs: the library itself, its fault-injection copy, and the
+# CRC benchmark and fuzz target, which run the internal kernel directly.
 function(lindqar_crc_kernel_settings target)
   if(LINDQAR_CRC_USE_ISAL)
     target_link_libraries(${target} PRIVATE ISAL::ISAL)
     target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_ISAL=1)
+  endif()
+  if(LINDQAR_CRC_WIDE_TEXT)
+    target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_WIDE_TEXT=1)
   endif()
 endfunction()
 
@@ -41,4 +54,7 @@ if(LINDQAR_CRC_USE_ISAL)
   message(STATUS "lindqar70 CRC-32 bulk kernel: ISA-L (${ISAL_LIBRARY})")
 else()
   message(STATUS "lindqar70 CRC-32 bulk kernel: portable")
+endif()
+if(LINDQAR_CRC_WIDE_TEXT)
+  message(STATUS "lindqar70 CRC-32 short texts: AVX-512 kernel where the processor has it")
 endif()

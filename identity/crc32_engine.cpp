@@ -15,6 +15,7 @@
 
 #include "identity/crc32_kernel.h"
 #include "identity/crc32_portable.h"
+#include "identity/crc32_wide_text.h"
 #include "os/os.h"
 
 namespace lindqar {
@@ -158,11 +159,23 @@ void prefetch(std::uintptr_t address, std::size_t size) {
   }
 }
 
-// The raw register over a zero-terminated text, from 0. memchr stops at the first zero
-// byte and never reads past the end of the text; the fetch ahead is a hint and may run
-// past it.
+// The raw register over a zero-terminated text, from 0. Where the processor has AVX-512,
+// texts of up to 64 bytes are found and folded by the short-text kernel, and texts that
+// end within the two 64-byte blocks it looks at go straight to the bulk kernel. Otherwise
+// memchr stops at the first zero byte and never reads past the end of the text; the
+// fetch ahead is a hint and may run past it.
 std::uint32_t textChecksum(const unsigned char* p) {
-  const auto* zero = static_cast<const unsigned char*>(std::memchr(p, 0, kFirstPiece));
+  std::size_t searched = 0;  // bytes known not to be zero
+#if defined(LINDQAR_HAVE_WIDE_TEXT)
+  if (internal::kWideTextKernel) {
+    std::uint32_t crc = 0;
+    const std::size_t n = internal::wideTextChecksum(p, crc);
+    if (n <= internal::kWideTextFolded) return crc;
+    if (n != internal::kWideTextLonger) return internal::crc32Update(0, p, n);
+    searched = internal::wideTextSearched(p);
+  }
+#endif
+  const auto* zero = static_cast<const unsigned char*>(std::memchr(p + searched, 0, kFirstPiece - searched));
   if (zero != nullptr) return internal::crc32Update(0, p, static_cast<std::size_t>(zero - p));
   return longTextChecksum(internal::crc32Update(0, p, kFirstPiece), p + kFirstPiece);
 }

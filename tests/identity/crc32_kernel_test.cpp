@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "identity/crc32_portable.h"
 #include "support/fixtures.h"
+#include "support/guarded_pages.h"
 
 #if defined(LINDQAR_TEST_HAVE_ZLIB)
 #include <zlib.h>
@@ -22,6 +25,7 @@
 namespace {
 
 using lindqar::CCrc32Dynamic;
+using lindqar::test::GuardedPages;
 
 // The raw register after `data`, from `crc`.
 std::uint32_t Oracle(std::uint32_t crc, const std::string& data) {
@@ -83,6 +87,61 @@ TEST(Crc32Kernel, PortableKernelAgreesWithTheOracle) {
     SCOPED_TRACE("length " + std::to_string(length) + " offset " + std::to_string(offset));
     EXPECT_EQ(lindqar::internal::crc32Portable(start, reinterpret_cast<const unsigned char*>(data.data()), length),
               Oracle(start, data));
+  }
+}
+
+// Short texts may be searched and folded in whole 64-byte blocks: every start within a
+// block, every length up to two blocks and more, with bytes around the text that must not
+// count (zeros before it, non-zero bytes after its end).
+TEST(Crc32Kernel, StringChecksumAtEveryPlaceInTheBlock) {
+  Random rnd;
+  SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
+  CCrc32Dynamic crc;
+  crc.Init();
+  struct alignas(64) Blocks {
+    unsigned char bytes[8 * 64];
+  };
+  const auto blocks = std::make_unique<Blocks>();
+  for (std::size_t offset = 0; offset < 64; ++offset) {
+    for (std::size_t length = 0; length <= 200; ++length) {
+      const std::string around = rnd.bytes(sizeof blocks->bytes);
+      std::copy(around.begin(), around.end(), blocks->bytes);
+      const std::string text = rnd.bytes(length, true);
+      std::copy(text.begin(), text.end(), blocks->bytes + offset);
+      blocks->bytes[offset + length] = 0;
+      for (std::size_t after = offset + length + 1; after < sizeof blocks->bytes; ++after)
+        blocks->bytes[after] |= 1;  // never a zero: the end is the one zero byte placed above
+      unsigned long value = 0;
+      ASSERT_EQ(crc.StringCrc32(reinterpret_cast<const char*>(blocks->bytes + offset), value), 0ul);
+      ASSERT_EQ(value, Oracle(0, text)) << "offset " << offset << " length " << length;
+    }
+  }
+}
+
+// Texts that start on the first byte of a page after an inaccessible one, and texts whose
+// zero byte is the last byte before an inaccessible page: the checksum reads nothing there.
+TEST(Crc32Kernel, StringChecksumReadsNoPageOutsideTheText) {
+  Random rnd;
+  SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
+  CCrc32Dynamic crc;
+  crc.Init();
+  const GuardedPages memory(2);
+  ASSERT_NE(memory.begin(), nullptr);
+  for (std::size_t length = 0; length <= 300; ++length) {
+    const std::string text = rnd.bytes(length, true);
+    unsigned long value = 0;
+
+    unsigned char* const first = memory.begin();
+    std::copy(text.begin(), text.end(), first);
+    first[length] = 0;
+    ASSERT_EQ(crc.StringCrc32(reinterpret_cast<const char*>(first), value), 0ul);
+    ASSERT_EQ(value, Oracle(0, text)) << "text at the start of the memory, length " << length;
+
+    unsigned char* const last = memory.end() - length - 1;
+    std::copy(text.begin(), text.end(), last);
+    last[length] = 0;
+    ASSERT_EQ(crc.StringCrc32(reinterpret_cast<const char*>(last), value), 0ul);
+    ASSERT_EQ(value, Oracle(0, text)) << "text at the end of the memory, length " << length;
   }
 }
 
