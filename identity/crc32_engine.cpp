@@ -170,6 +170,7 @@ std::uint32_t textChecksum(const unsigned char* p) {
   if (internal::kWideTextKernel) {
     std::uint32_t crc = 0;
     const std::size_t n = internal::wideTextChecksum(p, crc);
+    if (n < internal::kWideTextShortest) return internal::crcTail(0, p, n);
     if (n <= internal::kWideTextFolded) return crc;
     if (n != internal::kWideTextLonger) return internal::crc32Update(0, p, n);
     searched = internal::wideTextSearched(p);

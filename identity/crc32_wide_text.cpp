@@ -25,8 +25,7 @@
 //     mu = floor(x^64 / P), and V + q P, whose low 32 bits are the register.
 //
 // The whole is a few dozen instructions without a loop or a call, against a call of memchr
-// and one of the bulk kernel with its own set-up; texts shorter than 16 bytes go through
-// the portable kernel's table steps, which are quicker for them.
+// and one of the bulk kernel with its own set-up.
 #include "identity/crc32_wide_text.h"
 
 #if defined(LINDQAR_HAVE_WIDE_TEXT)
@@ -150,9 +149,7 @@ const bool kWideTextKernel = processorRunsWideText();
 LINDQAR_WIDE_TEXT_TARGET std::size_t wideTextChecksum(const unsigned char* text, std::uint32_t& crc) {
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   const std::size_t n = textLength(address);
-  if (n < 16) {
-    crc = crcTail(0, text, n);
-  } else if (n <= kWideTextFolded) {
+  if (n >= kWideTextShortest && n <= kWideTextFolded) {
     crc = foldText(address, n);
   }
   return n;

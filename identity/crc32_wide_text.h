@@ -20,15 +20,17 @@ namespace lindqar::internal {
 // that (from another library's start-up code) sees false and takes the general path.
 extern const bool kWideTextKernel;
 
-// Texts up to this length are checksummed by wideTextChecksum itself.
+// Texts of these lengths are checksummed by wideTextChecksum itself; shorter ones are
+// quicker through the portable kernel's table steps.
+inline constexpr std::size_t kWideTextShortest = 16;
 inline constexpr std::size_t kWideTextFolded = 64;
 // wideTextChecksum's answer when the text goes on past the blocks it looked at.
 inline constexpr std::size_t kWideTextLonger = SIZE_MAX;
 
 // Looks for the zero byte that ends the text at `text` in the aligned 64-byte block that
 // holds `text` and in the next one, and returns the text's length, or kWideTextLonger when
-// the end lies further on. When the length is at most kWideTextFolded, `crc` is set to the
-// raw register over the text, from 0.
+// the end lies further on. When the length is from kWideTextShortest to kWideTextFolded,
+// `crc` is set to the raw register over the text, from 0.
 //
 // The search reads whole aligned blocks, which never cross a page: what it reads beside
 // the text lies on the pages of the text's own first and last bytes. Only the text's own
