@@ -35,7 +35,8 @@ constexpr std::size_t kBufferAlignment = 4096;
 // into the first-level cache and the kernel folds it from there, so memory is read once,
 // while the text kPrefetchAhead bytes on is fetched during the checksum. A text that ends
 // in its first kFirstPiece bytes costs one memchr and one kernel call, as strlen and the
-// kernel would (64 bytes: 7.3 ns against 5.7; 4 KiB: 77 against 80 ns); longer ones go on
+// kernel would (64 bytes: 7.3 ns against 5.7, hence the short-text kernel where the
+// processor has it; 4 KiB: 77 against 80 ns); longer ones go on
 // in pieces of kStringPiece bytes (1 MiB: 21.9 against 22.4 us; 256 MiB: within a tenth
 // of the kernel alone, which does not look for the end).
 constexpr std::size_t kFirstPiece = 8192;
