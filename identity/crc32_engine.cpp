@@ -162,7 +162,7 @@ void prefetch(std::uintptr_t address, std::size_t size) {
 
 // The raw register over a zero-terminated text, from 0. Where the processor has AVX-512,
 // texts of up to 64 bytes are found and folded by the short-text kernel, and texts that
-// end within the two 64-byte blocks it looks at go straight to the bulk kernel. Otherwise
+// end within the 64-byte blocks it searches go straight to the bulk kernel. Otherwise
 // memchr stops at the first zero byte and never reads past the end of the text; the
 // fetch ahead is a hint and may run past it.
 std::uint32_t textChecksum(const unsigned char* p) {

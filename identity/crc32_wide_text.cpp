@@ -127,11 +127,13 @@ LINDQAR_WIDE_TEXT_TARGET std::size_t textLength(std::uintptr_t text) {
   const __m512i zero = _mm512_setzero_si512();
   const std::uint64_t first = _mm512_cmpeq_epi8_mask(_mm512_load_si512(at(block)), zero) >> offset;
   if (first != 0) return static_cast<std::size_t>(__builtin_ctzll(first));
-  // No zero byte from the text's start to the block's end: the text goes on into the next
+  // No zero byte from the text's start to a block's end: the text goes on into the next
   // block, so that block's page is the text's own.
-  const std::uint64_t second = _mm512_cmpeq_epi8_mask(_mm512_load_si512(at(block + kBlock)), zero);
-  if (second == 0) return kWideTextLonger;
-  return kBlock - offset + static_cast<std::size_t>(__builtin_ctzll(second));
+  for (std::size_t k = 1; k < kWideTextBlocks; ++k) {
+    const std::uint64_t zeros = _mm512_cmpeq_epi8_mask(_mm512_load_si512(at(block + k * kBlock)), zero);
+    if (zeros != 0) return k * kBlock - offset + static_cast<std::size_t>(__builtin_ctzll(zeros));
+  }
+  return kWideTextLonger;
 }
 
 bool processorRunsWideText() {

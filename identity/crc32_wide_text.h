@@ -1,6 +1,7 @@
 // The short-text kernel of StringCrc32 on x86-64 processors with AVX-512: the end of a
-// zero-terminated text is found and its bytes are folded in one pass over one or two
-// 64-byte blocks, without a call of memchr or of the bulk kernel.
+// zero-terminated text of up to 64 bytes is found and its bytes are folded in one pass over
+// one or two 64-byte blocks, without a call of memchr or of the bulk kernel; the end of a
+// text of up to a few hundred bytes is found without memchr.
 //
 // Built only where cmake/crc_kernel.cmake defines LINDQAR_HAVE_WIDE_TEXT (x86-64 with GCC
 // or Clang, not Windows); it runs only where the processor and the system offer the
@@ -24,12 +25,15 @@ extern const bool kWideTextKernel;
 // quicker through the portable kernel's table steps.
 inline constexpr std::size_t kWideTextShortest = 16;
 inline constexpr std::size_t kWideTextFolded = 64;
+// The aligned 64-byte blocks that wideTextChecksum searches for the end, from the one
+// that holds the text's start.
+inline constexpr std::size_t kWideTextBlocks = 4;
 // wideTextChecksum's answer when the text goes on past the blocks it looked at.
 inline constexpr std::size_t kWideTextLonger = SIZE_MAX;
 
-// Looks for the zero byte that ends the text at `text` in the aligned 64-byte block that
-// holds `text` and in the next one, and returns the text's length, or kWideTextLonger when
-// the end lies further on. When the length is from kWideTextShortest to kWideTextFolded,
+// Looks for the zero byte that ends the text at `text` in kWideTextBlocks aligned 64-byte
+// blocks from the one that holds `text`, block by block, and returns the text's length, or
+// kWideTextLonger when the end lies further on. When the length is from kWideTextShortest to kWideTextFolded,
 // `crc` is set to the raw register over the text, from 0.
 //
 // The search reads whole aligned blocks, which never cross a page: what it reads beside
@@ -39,9 +43,9 @@ inline constexpr std::size_t kWideTextLonger = SIZE_MAX;
 std::size_t wideTextChecksum(const unsigned char* text, std::uint32_t& crc);
 
 // How many bytes from `text` on wideTextChecksum found not to be zero when it answered
-// kWideTextLonger: the rest of the two blocks.
+// kWideTextLonger: the rest of the blocks it searched.
 inline std::size_t wideTextSearched(const unsigned char* text) {
-  return 128 - (reinterpret_cast<std::uintptr_t>(text) & 63u);
+  return kWideTextBlocks * 64 - (reinterpret_cast<std::uintptr_t>(text) & 63u);
 }
 
 }  // namespace lindqar::internal
