@@ -152,7 +152,8 @@ std::vector<char> ShortText(std::size_t n) {
   return text;
 }
 
-void BM_Short_StringCrc32(benchmark::State& state) {
+// StringCrc32 of the short texts above and of the longer ones below.
+void BM_StringCrc32(benchmark::State& state) {
   const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
   const lindqar::CCrc32Dynamic& engine = Engine();
   for (auto _ : state) {
@@ -162,7 +163,7 @@ void BM_Short_StringCrc32(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
 }
-BENCHMARK(BM_Short_StringCrc32)->Arg(8)->Arg(32)->Arg(64)->Arg(256);
+BENCHMARK(BM_StringCrc32)->Arg(8)->Arg(32)->Arg(64)->Arg(256)->Arg(4096)->Arg(1 << 20);
 
 void BM_Short_ByteTable(benchmark::State& state) {
   const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
@@ -176,19 +177,8 @@ BENCHMARK(BM_Short_ByteTable)->Arg(8)->Arg(32)->Arg(64)->Arg(256);
 
 // ---- texts: 64 B, 4 KiB, 1 MiB, cached -------------------------------------------------
 
-// StringCrc32 against its peer: the end found by strlen, then the bytes checksummed by
-// ISA-L when the build has it (else by the library's bulk kernel).
-void BM_Text_StringCrc32(benchmark::State& state) {
-  const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
-  const lindqar::CCrc32Dynamic& engine = Engine();
-  for (auto _ : state) {
-    unsigned long value = 0;
-    engine.StringCrc32(text.data(), value);
-    benchmark::DoNotOptimize(value);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
-}
-BENCHMARK(BM_Text_StringCrc32)->Arg(64)->Arg(4096)->Arg(1 << 20);
+// StringCrc32 (BM_StringCrc32 above) against its peer: the end found by strlen, then the
+// bytes checksummed by ISA-L when the build has it (else by the library's bulk kernel).
 
 // Called through a pointer, so that the compiler cannot drop or hoist the text's length.
 std::size_t (*volatile TextLength)(const char*) = &std::strlen;
@@ -305,15 +295,13 @@ int main(int argc, char** argv) {
   for (const char* n : {"8", "32", "64", "256"}) {
     const std::string what = std::string("speed StringCrc32 / byte-table loop, ") + n + " bytes";
     reporter.PrintSpeedRatio(
-        what.c_str(), std::string("BM_Short_StringCrc32/") + n, std::string("BM_Short_ByteTable/") + n, "goal >= 1");
+        what.c_str(), std::string("BM_StringCrc32/") + n, std::string("BM_Short_ByteTable/") + n, "goal >= 1");
   }
   const char* const peer = kHaveIsal ? "(strlen + ISA-L)" : "(strlen + kernel)";
   for (const char* n : {"64", "4096", "1048576"}) {
     const std::string what = std::string("time StringCrc32 / ") + peer + ", " + n + " bytes";
-    reporter.PrintTimeRatio(what.c_str(),
-                            std::string("BM_Text_StringCrc32/") + n,
-                            std::string("BM_Text_StrlenAndKernel/") + n,
-                            "goal <= 1.2");
+    reporter.PrintTimeRatio(
+        what.c_str(), std::string("BM_StringCrc32/") + n, std::string("BM_Text_StrlenAndKernel/") + n, "goal <= 1.2");
   }
   reporter.PrintSpeedRatio("speed qevCheckSum / cat (1 GiB, warm)",
                            "BM_File_qevCheckSum/real_time",

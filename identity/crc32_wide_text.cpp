@@ -83,7 +83,7 @@ alignas(64) constexpr std::uint64_t kLaneConstants[8] = {foldConstant(448),
                                                          0,
                                                          0};
 
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = kWideTextBlock;
 
 // Reads outside the text are by design (see the header), so the sanitizers, which would
 // report them, are told to leave this function alone.

@@ -25,8 +25,9 @@ extern const bool kWideTextKernel;
 // quicker through the portable kernel's table steps.
 inline constexpr std::size_t kWideTextShortest = 16;
 inline constexpr std::size_t kWideTextFolded = 64;
-// The aligned 64-byte blocks that wideTextChecksum searches for the end, from the one
-// that holds the text's start.
+// The aligned blocks of kWideTextBlock bytes (one AVX-512 register) that wideTextChecksum
+// searches for the end, from the one that holds the text's start.
+inline constexpr std::size_t kWideTextBlock = 64;
 inline constexpr std::size_t kWideTextBlocks = 4;
 // wideTextChecksum's answer when the text goes on past the blocks it looked at.
 inline constexpr std::size_t kWideTextLonger = SIZE_MAX;
@@ -45,7 +46,7 @@ std::size_t wideTextChecksum(const unsigned char* text, std::uint32_t& crc);
 // How many bytes from `text` on wideTextChecksum found not to be zero when it answered
 // kWideTextLonger: the rest of the blocks it searched.
 inline std::size_t wideTextSearched(const unsigned char* text) {
-  return kWideTextBlocks * 64 - (reinterpret_cast<std::uintptr_t>(text) & 63u);
+  return kWideTextBlocks * kWideTextBlock - (reinterpret_cast<std::uintptr_t>(text) & (kWideTextBlock - 1));
 }
 
 }  // namespace lindqar::internal

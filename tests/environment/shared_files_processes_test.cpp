@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 using lindqar::test::Backslashed;
 using lindqar::test::ContentDigest;
 using lindqar::test::MakeDir;
+using lindqar::test::MixedBytes;
 using lindqar::test::ProcessResult;
 using lindqar::test::ScopedEnv;
 using lindqar::test::TempDir;
@@ -34,16 +35,6 @@ using lindqar::test::WriteFile;
 
 constexpr const char* kName = "big.tab";
 constexpr std::size_t kLargeSize = 32u << 20;
-
-std::string LargeContent(std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = 7;
-  for (char& c : bytes) {
-    x = x * 1664525u + 1013904223u;  // the common 32-bit linear congruential step
-    c = static_cast<char>(x >> 24);
-  }
-  return bytes;
-}
 
 // What a worker reported (tests/worker/file_worker.cpp): its result, the path it was
 // handed and what it then saw under that path.
@@ -88,7 +79,7 @@ class SharedFilesProcesses : public ::testing::Test {
 
   TempDir root_;
   const std::string given_ = root_ / "d", w1_ = root_ / "w1", w2_ = root_ / "w2";
-  const std::string content_ = LargeContent(kLargeSize);
+  const std::string content_ = MixedBytes(kLargeSize, 7);
   const std::string wholeDigest_ = lindqar::test::DigestOf(content_).Text();
   // What a worker that sees the whole file reports (tests/worker/file_worker.cpp).
   const std::string whole_ = std::to_string(kLargeSize) + " " + lindqar::test::DigestOf(content_).Text();

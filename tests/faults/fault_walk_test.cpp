@@ -34,6 +34,7 @@ namespace faults = lindqar::os::faults;
 using lindqar::test::Backslashed;
 using lindqar::test::EntryNames;
 using lindqar::test::MakeDir;
+using lindqar::test::MixedBytes;
 using lindqar::test::ReadFile;
 using lindqar::test::ScopedEnv;
 using lindqar::test::TempDir;
@@ -86,16 +87,6 @@ void Report(const char* function, int walked) {
   EXPECT_GT(walked, 0);
 }
 
-std::string Bytes(std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = 11;
-  for (char& c : bytes) {
-    x = x * 1664525u + 1013904223u;  // the common 32-bit linear congruential step
-    c = static_cast<char>(x >> 24);
-  }
-  return bytes;
-}
-
 // Names that a failed removal of the library's own file may leave: a temporary copy or a
 // probe. Anything else is a stray file.
 bool IsLibraryLeftover(const std::string& name) {
@@ -124,7 +115,7 @@ std::vector<std::string> StrayEntries(const std::string& directory, const std::v
 TEST(FaultWalk, CopyFile) {
   TempDir dir;
   // Three blocks and a bit: several reads and writes to fail.
-  const std::string content = Bytes((3u << 18) + 1000);
+  const std::string content = MixedBytes((3u << 18) + 1000, 11);
   const std::string old = "the old destination";
   WriteFile(dir / "src", content);
   const std::string source = Backslashed(dir / "src");
@@ -194,7 +185,7 @@ class FaultWalkShared : public ::testing::Test {
   static constexpr const char* kName = "data.tab";
   TempDir root_;
   const std::string given_ = root_ / "d", w1_ = root_ / "w1", w2_ = root_ / "w2", cwd_ = root_ / "cwd";
-  const std::string content_ = Bytes(300000);
+  const std::string content_ = MixedBytes(300000, 11);
   const std::string found_ = Backslashed(w2_) + "\\omra\\" + kName;
 };
 
@@ -326,8 +317,8 @@ TEST(FaultWalk, WritabilityProbe) {
 
 TEST(FaultWalk, FileChecksums) {
   TempDir dir;
-  WriteFile(dir / "a.cns", "header\n" + Bytes(600000));
-  WriteFile(dir / "b.cns", "header\n" + Bytes(1000));
+  WriteFile(dir / "a.cns", "header\n" + MixedBytes(600000, 11));
+  WriteFile(dir / "b.cns", "header\n" + MixedBytes(1000, 11));
   lindqar::CCrc32Dynamic engine;
   engine.Init();
   unsigned long a = 0, b = 0, ab = 0;

@@ -25,22 +25,12 @@ namespace fs = std::filesystem;
 using lindqar::test::ContentDigest;
 using lindqar::test::DigestOf;
 using lindqar::test::DigestOfFile;
+using lindqar::test::MixedBytes;
 using lindqar::test::ReadFile;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
 constexpr std::size_t kLargeSize = 48u << 20;
-
-// Bytes that differ from block to block, cheaply made.
-std::string LargeContent(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t x = seed;
-  for (char& c : bytes) {
-    x = x * 1664525u + 1013904223u;  // the common 32-bit linear congruential step
-    c = static_cast<char>(x >> 24);
-  }
-  return bytes;
-}
 
 // The bytes of every entry of `directory` together.
 std::uint64_t BytesIn(const std::string& directory) {
@@ -59,7 +49,7 @@ std::uint64_t BytesIn(const std::string& directory) {
 const double kMoments[] = {0.0, 0.05, 0.3, 0.6, 0.95, 2.0};
 
 TEST(CopyKilled, TheDestinationIsAbsentOldOrComplete) {
-  const std::string content = LargeContent(kLargeSize, 1);
+  const std::string content = MixedBytes(kLargeSize, 1);
   const ContentDigest whole = DigestOf(content);
   const std::string old = "the old destination\n";
   TempDir from, to;

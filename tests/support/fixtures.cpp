@@ -79,6 +79,16 @@ TempDir::~TempDir() {
 
 std::string TempDir::operator/(const std::string& relative) const { return path_ + Separator() + relative; }
 
+std::string MixedBytes(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  std::uint32_t x = seed;
+  for (char& c : bytes) {
+    x = x * 1664525u + 1013904223u;  // the common 32-bit linear congruential step
+    c = static_cast<char>(x >> 24);
+  }
+  return bytes;
+}
+
 void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   ASSERT_TRUE(out.good()) << "cannot write " << path;

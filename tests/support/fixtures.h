@@ -34,6 +34,9 @@ bool PathExists(const std::string& path);
 void MakeDir(const std::string& path);
 // Makes a file read-only (or writable again) for its owner.
 void SetReadOnly(const std::string& path, bool readOnly);
+// `size` bytes that differ from block to block, cheaply made from `seed` (the same seed
+// gives the same bytes): content for large files whose copies are compared.
+std::string MixedBytes(std::size_t size, std::uint32_t seed);
 
 // Sets (or, with nullopt, unsets) an environment variable for the life of the object,
 // then restores what was there before. On Windows an empty value unsets the variable: the
