@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File copy throughput: qevCopyFile against the system's own copy tools on one 256 MiB
 // file, in the same run and on the same file system (the system's temporary directory).
 // Goal: qevCopyFile at 0.8x of cp or better. Compare the bytes_per_second columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CRC-32 throughput: the engine's string and file checksums and the library's kernels (the
 // bulk kernel of this build and the portable one, both internal) against zlib's crc32, the
 // one-table byte loop the engine's step describes, strlen followed by ISA-L (or, in a build

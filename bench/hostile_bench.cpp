@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile inputs: the worst texts found so far for each function that walks a text, at
 // 64 KiB, 256 KiB and 1 MiB. Each must grow linearly, the matcher as pattern length times
 // text length (its patterns here are of a fixed length, so it too grows with the text):

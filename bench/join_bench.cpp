@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Joining 800,000 items of 16 to 24 characters (16 MiB with the delimiters): qevMakeString
 // from a CStringArray and from a CStringList, against absl::StrJoin over a
 // std::vector<std::string> of the same items (when Abseil is installed) and a join by `+=`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wildcard matching: the adversarial (*a)^n b family, and ordinary file-name patterns over
 // 100,000 names beside the C library's fnmatch (flags 0) on the same data.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ratios a benchmark program prints after its run: a console reporter that keeps the
 // time per iteration of every run, so that the program can set each of its figures
 // against its peer's from the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path resolution: an ordinary path with one reference of each form, beside values that
 // refer back to themselves and would expand without end but for the bound (at most 256
 // replacements a pass, no growth past 32767 characters).

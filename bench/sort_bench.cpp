@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sorting and natural comparison beside std::sort with strcmp on the same names, with the
 // ratios of the goals printed at the end of the run (ours / std::sort's time):
 //  - qevSortStrings of 10^6 names: case-sensitive within 1.2x, ignoring case within 1.6x;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a large delimited text: qevBreakString into a CStringList and into a
 // CStringArray, against std::getline into a std::vector<std::string> over the same text in
 // the same run. The text is 16 MiB of items of 16 to 24 characters (about 20) joined by ';'.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Whole-process timings of the lindqar tool against the coreutils it stands beside:
 #   lindqar sort            vs  LC_ALL=C sort     (1M lines)
 #   lindqar sort --natural  vs  sort -V           (1M lines)

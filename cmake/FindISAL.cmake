@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Finds Intel ISA-L, the storage acceleration library (isa-l/crc.h and libisal):
 #
 #   find_package(ISAL)     gives ISAL_FOUND, ISAL_VERSION and the imported target ISAL::ISAL

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks the export and import tables of the Windows DLL (run by ctest in the cross build):
 #   cmake -DOBJDUMP=<objdump> -DDLL=<lindqar70.dll> [-DSHIPPED=<a.dll;b.dll>]
 #         -P cmake/check_windows_dll.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The bulk CRC-32 kernel: Intel ISA-L (runtime CPU dispatch, carry-less multiply folding)
 # when it is there, else the library's own portable kernel.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The optional libraries that lindqar70 links, each declared once, so that the installed
 # package names them to its hosts as far as they need them:
 # - a shared lindqar70 carries them itself (its NEEDED entries): hosts link nothing more;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The API reference of the public headers: `cmake --build --preset release --target docs`
 # writes it to <build>/docs/html. The target exists where Doxygen is found (Debian:
 # doxygen). Every public entity is documented, so a Doxygen warning fails the target

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts in place, by component:
 #   runtime  the shared library (the DLL on Windows, with the compiler's run-time DLLs on
 #            32 bits) and the tool (tools/lindqar installs it)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 32-bit Windows with Debian's mingw-w64 compilers (g++-mingw-w64-i686);
 # the programs it builds run on Linux under 32-bit Wine (wine32:i386, in a WoW64 prefix
 # that wine64 made).

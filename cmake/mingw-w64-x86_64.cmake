@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's mingw-w64 compilers (g++-mingw-w64-x86-64);
 # the programs it builds run on Linux under 64-bit Wine (wine64).
 #

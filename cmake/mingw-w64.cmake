@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What both mingw-w64 toolchain files share; each sets LINDQAR_MINGW_TRIPLE,
 # CMAKE_SYSTEM_PROCESSOR and LINDQAR_WINE_NAMES (the Wine loaders for its word size) first.
 #

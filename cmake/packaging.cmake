@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Packages of what `cmake --install` puts in place (cmake/install.cmake), made with cpack
 # in a build folder (the package presets do it: `cpack --preset deb`):
 #   Linux    two Debian packages: lindqar70 (the shared library and the tool, with the

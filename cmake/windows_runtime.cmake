@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The compiler's run-time (libstdc++, libgcc, winpthread) of the Windows build's modules.
 #
 # 64-bit Windows unwinds with the system's table-based SEH: each module may carry its own

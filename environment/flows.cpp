@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Product flows: which of KELV, TRAQ, VY and OXL runs, the CTE mode, and the table of
 // features each flow lacks.
 #include <lindqar/environment.h>

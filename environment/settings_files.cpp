@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings-file locations: the installation's standard folder, the users' .cns files
 // along the working directories, and the per-user application-data folder.
 #include <lindqar/environment.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared data files: finding a file along the working directories or in their shared
 // folder "omra", and localizing it by a copy mode.
 #include <lindqar/environment.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Environment variables and the two values cached for the life of the process: the
 // installation root ("ZAV_HOME") and the platform name ("ZAV_PLATFORM").
 #include <lindqar/environment.h>

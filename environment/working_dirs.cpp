@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working-directory search path: building g_slWdir from "WDIR", searching a name along
 // it, the first writable working directory, and the version prefix.
 #include <lindqar/environment.h>

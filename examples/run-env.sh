@@ -1,4 +1,5 @@
 #!/usr/bin/env sh
+# SPDX-License-Identifier: MIT
 # The main job on the sample installation: builds the release preset (its output goes to
 # build/release.log, shown when the build fails), then runs `lindqar env` on examples/site
 # (two working directories, an installation root, a shared data file). Arguments go to

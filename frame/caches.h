@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two kinds of value the library keeps for the life of the process, each safe when
 // several threads ask for it at once, from the very first call on:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide objects, all in this one translation unit so that they are constructed
 // in the order they are defined here when the library is loaded, and destroyed in the
 // reverse order when it is unloaded.

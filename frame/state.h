@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Process-wide state of the library that is not exported, in the order the frame keeps it:
 // the two caches are defined right after the exported objects (frame/globals.cpp), so they
 // are destroyed before them; the flow answers and the CTE mode follow and need no

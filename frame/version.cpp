@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version of the loaded library: the one of the headers it was built with.
 #include <lindqar/version.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CRC-32 through every entry point, against zlib's crc32: the library's raw register after
 // bytes d from start value v is ~crc32(~v, d). Start values come from the input (with the
 // bits above 32 set where long is wider, which must not count), and so do the bytes of the

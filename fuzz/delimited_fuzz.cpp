@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delimited lists: every splitting form against a plain reference walk of the header's
 // rules, and the round trips the header promises (join then split, append then find,
 // preference pairs and back, removal).

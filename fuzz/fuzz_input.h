@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a fuzzer's input as the parts a target needs: single bytes, and texts that end at
 // a separator byte or at the end of the input. Every text is free of zero bytes, since the
 // library's interface takes zero-terminated texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wildcard matching against a small memoised matcher written from the header's rules: "*"
 // takes any run, the empty one included, "?" any one character, every other byte itself.
 // qevStrCmp's value before the first "*" is the first mismatch, the bytes taken signed.

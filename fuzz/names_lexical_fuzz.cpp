@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hierarchical names and lexical checks. A name built from terms by qevHierName is taken
 // apart and changed term by term as the header says; any other text goes through every
 // function unharmed. The lexical checks go against models of their ASCII classes, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path text: the properties paths.h gives each function, on any text. qevBreakPath's parts
 // rebuild the path, the two forms of qevConvertPath agree, one level down and up again keep
 // the text before, comparison and file-name-safe text keep their rules.

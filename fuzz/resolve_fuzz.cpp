@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path resolution with variables set from the input: both functions give what the first,
 // quadratic form of the passes gave, and the text never grows past the bound (32767
 // characters, or the prepared text's own length when that is longer). libFuzzer's time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sorts against the exchange sorts that define them, run step by step on small lists:
 // every list sort gives the literal sort's order (a permutation of its texts, ties where
 // the literal sort leaves them), and the array quicksort what the last-element quicksort

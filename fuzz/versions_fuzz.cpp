@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Version comparison against a model of the header's rules: fields cut at "." (a run of
 // dots one cut, a leading or trailing dot an empty field), each read as atoi reads it but
 // saturated to 32 bits, the difference of the first differing field or of the counts. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CRC-32 engine (CCrc32Dynamic) and the checksum of a list of files (qevCheckSum).
 //
 // The engine's table is the standard byte table that CalcCrc32 steps with; the strings and

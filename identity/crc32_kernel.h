@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bulk CRC-32 kernel of the library: the raw register (no initial value, no final
 // inversion) after a run of bytes, computed by the fastest kernel this build has: Intel
 // ISA-L when the build found it (cmake/crc_kernel.cmake defines LINDQAR_HAVE_ISAL), else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable CRC-32 kernel: braids for long runs, slicing-by-16 for the rest, over
 // compile-time tables.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The short-text kernel of StringCrc32 (identity/crc32_wide_text.h): AVX-512 to find the
 // end, carry-less multiplication (VPCLMULQDQ) to fold, Barrett reduction to finish.
 //

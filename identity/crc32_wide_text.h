@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The short-text kernel of StringCrc32 on x86-64 processors with AVX-512: the end of a
 // zero-terminated text of up to 64 bytes is found and its bytes are folded in one pass over
 // one or two 64-byte blocks, without a call of memchr or of the bulk kernel; the end of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text that goes into a file name as a part of it, never as a path, and never longer than
 // a file name.
 #ifndef LINDQAR_IDENTITY_FILE_NAME_TEXT_H

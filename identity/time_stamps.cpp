@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Time stamps in the library's two text forms, and unique file-name tails.
 //
 // Both forms are written here, field by field, rather than by asctime or strftime: those

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user identity record (CDoredudUserId), its class record and message map, and the
 // logon and computer names on their own. The class-wide list m_Users is defined with the
 // other process-wide objects in frame/globals.cpp, first of them all.

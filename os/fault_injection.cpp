@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of fault injection at the OS seam (os/fault_injection.h); compiled only into
 // the test-only copy of the library built with LINDQAR_FAULT_INJECTION.
 #include "os/fault_injection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fault injection at the OS seam, for the tests of failure paths: a build made with
 // LINDQAR_FAULT_INJECTION defined (the test-only copy of the library that the CMake option
 // of that name adds; never the library that is installed) can make the n-th call of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operating-system layer: the only door from the library to the system.
 //
 // Everything above this header is portable C++. Each backend (os/posix.cpp, os/win32.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // POSIX backend of the OS layer.
 //
 // This file, and os/win32.cpp for Windows, are the only places that include system headers.

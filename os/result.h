@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one way the OS layer reports a failure: a Result<T> holds either the value of a call
 // that succeeded or the system's error code of one that failed.
 //

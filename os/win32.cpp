@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows backend of the OS layer.
 //
 // This file, os/win32_module.cpp and os/posix.cpp are the only places that include system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module entry of the Windows DLL.
 //
 // The process-wide objects of frame/globals.cpp are ordinary static objects of one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File copy: the content of one file under a new name, published whole or not at all.
 //
 // The bytes go into a temporary file of the library's own in the destination's directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The English sentence of a file-exception cause, for hosts that show why a file
 // operation (a copy, for example) failed.
 #include <lindqar/paths.h>

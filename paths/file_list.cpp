@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File lists: the names that match a search pattern, filtered by attributes or not.
 #include <lindqar/paths.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-system queries and directories: existence, attributes, writability, directory
 // creation, file deletion and the current directory. Everything goes through the
 // platform file class or the OS layer; paths are handed over as the caller wrote them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The path text in the form the operating system takes, for hosts that open what the
 // library returns. The library's own text keeps its backslashes; only this hand-over
 // changes them, and only where the system wants slashes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path text: separators, roots, parent and last component, drive/directory/name/extension,
 // one level up or down, comparison and file-name-safe text.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path resolution: environment references inside path texts.
 #include <lindqar/paths.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: the ASCII character classes and case folding of the stand-in string and the
 // string functions, so that CString::CompareNoCase, the sorts that ignore case, natural
 // order and the token reader agree on what a letter, a digit and white space are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CString: the stand-in platform string over std::string.
 #include <lindqar/platform/cstring.h>
 #include <lindqar/platform/exceptions.h>

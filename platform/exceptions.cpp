@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's exceptions, thrown as heap pointers.
 #include <lindqar/platform/exceptions.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFile: the stand-in platform file over the OS layer.
 #include <lindqar/platform/file.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list template behind CStringList, CPtrList and CObList, and its three instantiations.
 //
 // A list is doubly linked and its POSITION is the node itself. Nodes come in blocks, the

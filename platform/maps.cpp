@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The map template behind the three string-keyed maps, and its three instantiations.
 //
 // The hash index finds an entry by its key; the entries are also linked in a list, newest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: a hint to the processor to fetch memory that a loop reaches a little later.
 //
 //   prefetch::Ahead(&item, 4096);   // the memory 4 KiB after item, if the machine can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time class records, dynamic creation, CObject and CCmdTarget, and the application name.
 #include <lindqar/platform/runtime_class.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CStringArray: the stand-in platform string array over std::vector.
 #include <lindqar/platform/string_array.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copying, replacing and comparing string lists, pointer lists and string-keyed maps.
 // Strings compare exactly (byte for byte, case-sensitive); pointers and object values by
 // address: a copy shares the objects, nothing is cloned or deleted.

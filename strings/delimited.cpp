@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delimited strings: splitting into lists and arrays, joining, editing item by item, and
 // the preference-list conversions.
 #include <lindqar/strings.h>

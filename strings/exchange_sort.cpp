@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exchange sort over ranks, without running its O(n^2) passes.
 //
 // The passes put the tie classes in rank order; what is left to find is the order in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: the exchange sort that defines the order of the list sorts.
 //
 // The sort: for each position i in turn, every later item that passes a swap test against

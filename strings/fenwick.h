@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: counts over positions 0..n-1 in a Fenwick tree, for the exchange sort's
 // derivations: add at a position, the sum below a position, and the k-th position that
 // holds a 1, each in O(log n).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hierarchical names: taking a name such as a/b/c apart term by term and putting it
 // together again, with a delimiter the caller chooses on each call.
 //

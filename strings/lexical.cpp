@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tokens and lexical checks: words, identifiers, numbers, numbers with units, constants
 // of the form identifier-sign-number, and a white-space token reader.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wildcard matching with "*" and "?", position look-up in string lists, and case
 // conversion of standard strings.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Natural comparison of two texts (digit runs by value, letters without regard to case),
 // for plain texts, for standard strings and as a function object.
 #include <lindqar/strings.h>

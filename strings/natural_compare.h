@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: the two natural comparisons of texts, shared by the public comparison functions
 // and the natural sorts. Both answer "does the first text sort after the second?".
 //

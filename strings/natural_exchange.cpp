@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exchange sort under natural comparison A, without running its O(n^2) passes.
 //
 // Terms. The swap test S(held, item) is "held after item" ascending and "held not after

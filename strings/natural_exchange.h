@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: the exchange sort of the natural list sort, without its O(n^2) passes.
 //
 //   std::vector<const char*> texts = {"b", "a10", "A", "a9"};

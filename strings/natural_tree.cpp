@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The token order of natural comparison A and the tree of series and parallel nodes over
 // it. Neighbours in token order part at some token; where they part is a level: 2d after
 // d common tokens when the next differ in weight, 2d + 1 when they weigh the same (the

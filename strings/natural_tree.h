@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: natural comparison A's order as a tree, for the natural list sort.
 //
 //   std::vector<const char*> texts = {"b2", "a", "B10", "A"};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sorting string lists and arrays: byte order, order ignoring case, natural order.
 //
 // The list sorts are defined by an exchange sort: for each position i in turn, every later

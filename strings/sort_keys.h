@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal: the first 16 bytes of the sort keys of the list sorts.
 //
 // Each order the list sorts use is the lexicographic order of a byte string made from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dotted version comparison: 7.9.10 after 7.9.2, field by field by numeric value.
 #include <lindqar/strings.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An example host: a short tour of what a program of the suite asks the library.
 //
 //   example_host [DATA_FILE]

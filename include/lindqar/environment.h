@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// lindqar70: the installation environment — environment variables and the installation
 /// root, the working-directory search path, settings-file locations, shared data files and

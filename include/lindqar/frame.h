@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// The library's process-wide objects and the accessors of the working-directory list.
 ///

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// lindqar70: identity, checksums and time — the CRC-32 engine and the list checksum, the
 /// user identity record, time stamps and unique file-name tails.

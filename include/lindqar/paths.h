@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// lindqar70: paths and files — path text, path resolution, file-system queries and
 /// directories, file lists, file-error texts and file copy.

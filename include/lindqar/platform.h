@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// The stand-in platform types: the string, collection, run-time class, exception and file
 /// types that hosts of this library were written against, with the platform's own names and

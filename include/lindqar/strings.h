@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// lindqar70: string utilities — delimited lists, and (in their own sections) hierarchical
 /// names, lexical checks, ordering, versions, containers and matching.

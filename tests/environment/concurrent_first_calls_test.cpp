@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values cached for the life of the process, asked by eight threads at once from a
 // cold start: every thread gets the answer one thread alone would get, and (in the tsan
 // preset) no access races with another. Each case runs in a fresh process, so that its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The product flows and the feature table, each case in a fresh process.
 #include <lindqar/environment.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a check in a new process of this test program, so that the values the library
 // keeps for the life of a process (the installation root, the platform name, the flow
 // answers) start unread there, however many tests ran before in this process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests of the working-directory search and its users share: a fixture that leaves
 // the process-wide list and prefix empty. The library's spelling of the paths they expect
 // (qevInitWdirs and qevConvertPath turn every slash into a backslash) is Backslashed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the settings files are: the standard folder, user.cns, the application-data folder.
 #include <lindqar/environment.h>
 #include <lindqar/frame.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared data files fetched by several processes: a fetch killed mid-way (SIGKILL, or
 // TerminateProcess on Windows) never leaves a torn file for the next fetch to hand out,
 // and fetches running at once into one directory each see the complete file when they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared data files on a real tree: where each copy mode finds, copies, or refuses a file.
 #include <lindqar/environment.h>
 #include <lindqar/frame.h>

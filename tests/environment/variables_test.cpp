@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Environment reads, and the install root and platform name cached from them.
 #include <lindqar/environment.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The working-directory list on real directories: WDIR, the search, the first writable entry.
 #include <lindqar/environment.h>
 #include <lindqar/frame.h>

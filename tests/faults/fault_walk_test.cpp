@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every failure point of the file functions, walked with fault injection at the OS seam
 // (os/fault_injection.h): for n = 1, 2, ... the n-th call into the system fails, with each
 // kind of fault in turn, until the function gets through without reaching an n-th call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide caches' rules, on caches of the test's own: an empty read keeps nothing,
 // the first kept value stays, and first calls racing on several threads agree on one value.
 #include "frame/caches.h"

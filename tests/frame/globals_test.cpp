@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide objects: empty at load, one working-directory list behind both accessors,
 // and user identity records still alive at unload left to their host.
 #include <lindqar/frame.h>

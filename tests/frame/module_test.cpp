@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module entry, as a host that loads the library by hand and looks a function up by its
 // plain name sees it (Windows).
 #include <lindqar/frame.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version: the generated header's macros and the loaded library's answer.
 #include <lindqar/version.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CRC-32 engines built and used by eight threads at once from a cold start: every
 // table is the standard one, and (in the tsan preset) nothing races. The bulk kernel picks
 // its code for the processor at its first call, which the threads here make together.

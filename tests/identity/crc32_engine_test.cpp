@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CRC-32 engine on texts and real files, its failures (entries that are no regular
 // files among them), and copies sharing one table.
 #include <lindqar/identity.h>

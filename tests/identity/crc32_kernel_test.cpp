@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CRC-32 kernels against an independent oracle (zlib where the build has it), on
 // random bytes of random lengths around every block boundary of the kernels and of the
 // file reader, from random start values. The portable kernel is run directly through its

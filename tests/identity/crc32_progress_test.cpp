@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's checksums with progress and over streams: FileCrc32Progress and StreamCrc32
 // give FileCrc32Win32's values and codes, and the progress callback follows the read.
 #include <lindqar/identity.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time stamps and the unique file-name tail, checked against strftime in UTC.
 #include <lindqar/identity.h>
 

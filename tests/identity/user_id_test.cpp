@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running-instance record: its values, the list of live records, creation by class name.
 #include <lindqar/identity.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OS layer's file-system services on real temporary files and directories: separator
 // hand-over, attribute bits, directory search, directories, removal, current directory and
 // open files. Paths are handed over with backslashes, as the library holds them.

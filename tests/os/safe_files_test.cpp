@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OS layer's services for files that survive kills, races and odd entries: publishing a
 // file under its final name, telling two names of one file, removing a file of our own
 // whatever its permission bits, coming back to a saved current directory, and opening

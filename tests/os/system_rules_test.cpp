@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each system decides for the OS layer, checked on real files: the case of names,
 // both separators, drive designators, and the file-exception causes of real failures. The
 // answers that differ come from tests/support (Windows: names ignore case, "C:\" is a root,

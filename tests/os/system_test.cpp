@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OS layer's who/where/when services: user and computer names, environment, error
 // mode, process, program name, current time and local-time conversion.
 #include "os/os.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File copy killed mid-way: a child copies a large file and is killed (SIGKILL, or
 // TerminateProcess on Windows) at several moments; the destination is always absent, the
 // old file or the complete new one, and anything else left is the library's own

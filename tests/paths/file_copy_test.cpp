@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File copy on real files: sizes, refusals that must lose nothing, the same file under
 // another name, entries that are no regular files, and real read and write failures in the
 // middle of a copy.

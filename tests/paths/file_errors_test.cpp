@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The English sentences of the file-exception causes.
 #include <lindqar/paths.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File lists on a real directory: the masks, the patterns, and appending to a list.
 #include <lindqar/paths.h>
 

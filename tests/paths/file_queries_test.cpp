@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-system queries and directories on real temporary trees. Library paths are written
 // with backslashes, as hosts write them; the system's own form only builds the fixtures.
 #include <lindqar/paths.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-over of library path text to the operating system.
 #include <lindqar/paths.h>
 

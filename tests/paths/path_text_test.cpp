@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path text: every function by its table of cases, then one list of awkward paths run
 // through all of them. Pure text, so every expectation holds on every system.
 #include <lindqar/paths.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference forms of directory creation and path resolution, as the library first wrote
 // them: the creation keeps a copy of every missing ancestor at once, and each resolution
 // pass searches to the end of the text for every reference and copies its name. Both give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Variable references in paths expanded from real environment variables, self-reference bounded.
 #include <lindqar/paths.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ASCII classes and folding shared by CString and the string functions: every byte
 // against the C library's classes in the "C" locale, and the folded comparison.
 #include "platform/ascii.h"

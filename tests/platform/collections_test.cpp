@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists, the string array and the maps: walks, look-ups, growth and the guards.
 #include <lindqar/platform.h>
 

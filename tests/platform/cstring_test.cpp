@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CString: comparison, search, parts, trims, replacement, case, formatting and the guards.
 #include <lindqar/platform.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CFile on real temporary files: open modes, read, write, length, close, status and removal.
 #include <lindqar/platform.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time classes: registration by name, dynamic creation, derivation and message maps.
 #include <lindqar/platform.h>
 

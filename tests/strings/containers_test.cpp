@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comparing, copying and replacing string lists, pointer lists and maps, onto themselves too.
 #include <lindqar/strings.h>
 

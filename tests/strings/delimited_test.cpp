@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delimited strings: splitting into lists and arrays, joining, item-by-item editing and the
 // preference-list conversions.
 #include <lindqar/strings.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hierarchical names: taking them apart into terms, replacing terms, joining them.
 #include <lindqar/strings.h>
 

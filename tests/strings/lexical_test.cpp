@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lexical classifiers (numbers, units, identifiers, constants, words) and the tokenizer.
 #include <lindqar/strings.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wildcard matching against a recursive reference, the string look-ups, case conversion.
 #include <lindqar/strings.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The natural comparisons A and B: a table of cases, and random texts against reference forms.
 #include <lindqar/strings.h>
 

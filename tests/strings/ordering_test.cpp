@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list sorts and the quicksort: examples, stack depth, agreement with reference sorts.
 #include <lindqar/strings.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference forms of the orderings, written as directly as their definitions read: natural
 // comparisons A and B (recursive, by index), the exchange sort that reaches every item
 // through the list's find-by-position operation (and the same passes over a vector, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key prefixes of the list sorts against the orders they stand for: wherever two
 // prefixes differ, the order must decide the same way; where it finds the texts equal, the
 // prefixes must be equal. Random pairs from small alphabets (so that pairs share long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Version comparison field by field by value, null and huge fields included.
 #include <lindqar/strings.h>
 

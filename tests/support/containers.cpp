@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Platform containers to standard vectors and back, walked head to tail (or by index).
 #include "support/containers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's string containers as standard vectors, for comparing in tests, and back.
 #ifndef LINDQAR_TESTS_SUPPORT_CONTAINERS_H
 #define LINDQAR_TESTS_SUPPORT_CONTAINERS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A digest of a file's bytes, so that a test and the child it starts can tell whether they
 // saw the same content without sending it across: FNV-1a over every byte, 64 bits wide.
 #ifndef LINDQAR_TESTS_SUPPORT_CONTENT_DIGEST_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real faults for tests; the system-specific part of the test support, with fixtures.cpp.
 #include "support/fault_injection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real faults for the tests of failure paths: a child process whose files cannot grow past
 // a limit (so that a write fails as on a full disk), a file whose reads fail, and a
 // directory that refuses new entries whatever the privileges. No mocks: the system itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared fixtures. The only test file that asks which system it runs on.
 #include "support/fixtures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared fixtures of the test programs: temporary directories, files and scoped
 // environment variables. Every platform difference the tests must know about lives here.
 #ifndef LINDQAR_TESTS_SUPPORT_FIXTURES_H

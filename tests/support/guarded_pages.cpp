@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Guarded memory from the system's page allocator: mmap and mprotect, or VirtualAlloc and
 // VirtualProtect.
 #include "support/guarded_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory between two pages that may not be touched: a read past either end faults, so a
 // test shows that a function reads nothing outside the bytes it was given, beyond what
 // lies on their own pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second copy of the library's DLL, loaded and unloaded by hand (Windows only).
 #include "support/module_copy.h"
 

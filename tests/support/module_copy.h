@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the library a second time, by hand, as a host that looks its functions up by name
 // does: the module entry and the plain export name of GetCFileExceptionMsg (Windows).
 #ifndef LINDQAR_TESTS_SUPPORT_MODULE_COPY_H

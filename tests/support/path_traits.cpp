@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What differs by system for the path and file tests; the only such file besides
 // fixtures.cpp and fault_injection.cpp.
 #include "support/path_traits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What differs by system for the tests of paths and files: which file names the system
 // accepts, which entries it calls hidden, how long the current directory may be.
 #ifndef LINDQAR_TESTS_SUPPORT_PATH_TRAITS_H

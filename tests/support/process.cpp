@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Child processes for the tests: posix_spawn and fork (POSIX) or CreateProcessA and a
 // thread (Windows), with stdin, stdout and stderr redirected to files of a temporary
 // directory (so that nothing can block on a full pipe), or stdout to a broken output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Child processes for the tests: a program run to its end (the command-line tool's
 // end-to-end tests, with broken standard outputs too), a program started and then waited for or killed mid-way (the
 // tests of copies that a kill must not tear), and a piece of the test run in a child with a deadline (calls that used

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's spelling of a path and the slashed one: a plain rewrite of each separator.
 #include "support/separators.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two spellings of one path that the tests compare: the library's own (every separator
 // a backslash, as hosts write it and as the library returns it) and slashes throughout.
 // Both rewrite the whole text, the system's part included, on every system:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entries that are not regular files; the system-specific part of the test support, with
 // fixtures.cpp, fault_injection.cpp and process.cpp.
 #include "support/special_files.h"

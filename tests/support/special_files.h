@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entries that are not regular files, for the tests that only regular files are read: a
 // FIFO with no writer (an open for reading waits for one), a socket and devices on POSIX;
 // a named pipe and the NUL device on Windows. A read of any of them may wait for ever or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads that start their work at once, for the tests of concurrent first calls.
 #ifndef LINDQAR_TESTS_SUPPORT_THREADS_H
 #define LINDQAR_TESTS_SUPPORT_THREADS_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixture paths in the system's own form, and the sorted names of a directory's entries.
 #include "support/tree.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths in a temporary tree for the tests of path and file functions: a place in the
 // system's own form (for the fixture helpers; Backslashed of support/separators.h gives the
 // library's form), and the names a directory holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data model of the build, as the compiler sees it.
 #include "support/word_size.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What differs with the data model of the build: LP64 on 64-bit Linux, LLP64 on 64-bit
 // Windows, ILP32 on 32-bit Windows. The library keeps its own widths fixed (32-bit times,
 // whatever the run-time's time_t, which is 32-bit in the 32-bit Windows build; 64-bit file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every argument reaches its command exactly as given: names with brackets, commas, blanks
 // and leading dashes (after "--") through every command that takes positional arguments.
 #include "tool/tool_runner.h"

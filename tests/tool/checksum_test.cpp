@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar checksum prints the library's own numbers: FileCrc32Win32 from 0 per file (or of
 // stdin) and qevCheckSum of them all; --check reads such lines back as sha256sum -c does.
 #include "tool/tool_runner.h"

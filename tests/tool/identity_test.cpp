@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar whoami, tail and time describe the tool's own process with the library's
 // identity record, file-name tail and time stamp.
 #include "tool/tool_runner.h"

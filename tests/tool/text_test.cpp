@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar resolve, native, sort, match and version-compare: the library's answers, one
 // line per argument (or per input line).
 #include "tool/tool_runner.h"

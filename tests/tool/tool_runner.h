@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end-to-end tests of the lindqar tool: running the built tool as a process, and the
 // small installation tree they run it on.
 #ifndef LINDQAR_TESTS_TOOL_TOOL_RUNNER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output that cannot be written is an error, never a success: every command, with its
 // standard output on a full device or on a pipe nobody reads, says "write error" and
 // exits 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The child of the tests that kill a copy mid-way or run several fetches at once: it makes
 // one call of the library and reports what it got, and what it then saw under that name.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar checksum's parts: the checksum of one source with the progress bar following
 // the read, the lines the command prints and reads back (`--check`), and the check.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar checksum --check: the lines the command printed, read back and checked as
 // sha256sum -c does.
 #include "checksum.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar checksum: the library's CRC-32 of files or stdin (header lines left out), per
 // file from 0 and, with --total, the list checksum of them all; with --check, the check
 // of lines it printed before (checksum_check.cpp).

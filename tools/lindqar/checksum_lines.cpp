@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checksum lines of lindqar checksum, written and read back.
 #include "checksum.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subcommands' common ground: literal positional arguments and one help per command.
 #include "commands.h"
 

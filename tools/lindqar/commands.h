@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subcommands of the lindqar tool. Each Add function puts its subcommands on the
 // application; when the command line chooses one, the parse leaves the work to do in
 // `run`, and main calls it once parsing is over.

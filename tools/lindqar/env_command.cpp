@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar env: the installation environment as the library sees it, as text or JSON.
 #include "commands.h"
 #include "output.h"

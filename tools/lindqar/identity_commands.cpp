@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar whoami, tail, time: the running instance, file-name tails and time stamps.
 #include "commands.h"
 #include "output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files and standard input for the lindqar tool.
 #include "input.h"
 

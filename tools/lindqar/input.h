@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input of the lindqar tool: whole files (or standard input, "-") read in large blocks,
 // through the library's file class, so that a path means what it means to the library
 // (on POSIX a backslash is a separator too).

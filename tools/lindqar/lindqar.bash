@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion of the lindqar tool: its commands, each command's options, and file
 # names where a command takes files.
 _lindqar() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar: the command-line companion of the lindqar70 library. It shows what the library
 // sees and computes — working directories, settings files, shared data files, flows,
 // checksums, path and string answers — each subcommand a thin call of the public API.

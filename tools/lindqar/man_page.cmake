@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the manual page of lindqar with help2man: the tool's --help and --version, and a
 # COMMANDS section with every command's own --help, then the environment and exit status.
 # cmake -DTOOL=lindqar -DHELP2MAN=help2man -DINCLUDE=lindqar.h2m -DOUTPUT=lindqar.1 -P man_page.cmake

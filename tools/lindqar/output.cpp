@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exit codes, error lines, standard output and JSON of the lindqar tool.
 #include "output.h"
 

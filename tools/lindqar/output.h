@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every subcommand of the lindqar tool shares: exit codes, error lines, standard
 // output with its write errors kept, paths as shown, and the pieces of its JSON output.
 //

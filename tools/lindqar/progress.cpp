@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress bar of lindqar checksum.
 #include "progress.h"
 

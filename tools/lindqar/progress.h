@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress bar of lindqar checksum: on stderr, one line redrawn in place at most ten
 // times a second, with the share done, bytes done and in all, the rate, the time left and
 // the file being read:

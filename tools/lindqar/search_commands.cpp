@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar find and lindqar fetch: the working-directory search and the shared data files.
 #include "commands.h"
 #include "output.h"

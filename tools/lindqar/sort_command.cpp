@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar sort: the lines of files or stdin in the library's byte or natural order.
 // Input is read whole in large blocks before anything is written (so `-o` may name an
 // input), each line becomes one entry of the library's list, and the result goes out in

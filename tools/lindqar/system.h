@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the lindqar tool asks of the operating system itself, one file per system
 // (system_posix.cpp, system_win32.cpp): everything else goes through the library.
 #ifndef LINDQAR_TOOL_SYSTEM_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lindqar tool's contact with a POSIX system: the only tool file that includes a
 // system header.
 #include "system.h"

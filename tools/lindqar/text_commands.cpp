@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // lindqar resolve, native, match, version-compare: text through the library.
 #include "commands.h"
 #include "output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// CString, the platform's string: 8-bit text with a length, copied by value.
 ///

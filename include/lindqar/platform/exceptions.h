@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// The platform's exceptions, thrown as heap pointers and deleted by the catcher.
 ///

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// CFile, the platform's file over the operating system's, and CFileStatus, what
 /// CFile::GetStatus tells of a name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// The platform's lists: CStringList (strings), CPtrList (untyped pointers) and CObList
 /// (object pointers), doubly linked, walked with a POSITION.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// The platform's string-keyed maps: CMapStringToString, CMapStringToOb and CMapStringToPtr.
 ///

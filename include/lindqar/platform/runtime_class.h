@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// Run-time classes: CObject and the class records, CCmdTarget, the application name.
 ///

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// CStringArray, the platform's string array: strings indexed from 0, stored contiguously.
 ///

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// @file
 /// The platform's basic types: the integer and text-pointer names its interfaces are
 /// written in, TRUE and FALSE, and POSITION, the opaque cursor of list and map walks.

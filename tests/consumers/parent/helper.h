@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parent project's own library: it builds on lindqar70.
 #ifndef LINDQAR_PARENT_HELPER_H
 #define LINDQAR_PARENT_HELPER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the library's version and one answer of the parent's own library: 0 when both
 // are what they should be.
 #include "helper.h"
