@@ -10,9 +10,9 @@
 #include <atomic>
 #include <string>
 
-#include "environment/fresh_process.h"
-#include "support/fixtures.h"
-#include "support/threads.h"
+#include "tests/environment/fresh_process.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/threads.h"
 
 namespace {
 

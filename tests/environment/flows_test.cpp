@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "environment/fresh_process.h"
-#include "support/fixtures.h"
+#include "tests/environment/fresh_process.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

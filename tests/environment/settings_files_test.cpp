@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "environment/fresh_process.h"
-#include "environment/search_path_fixture.h"
-#include "support/fixtures.h"
-#include "support/separators.h"
+#include "tests/environment/fresh_process.h"
+#include "tests/environment/search_path_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/separators.h"
 
 namespace {
 

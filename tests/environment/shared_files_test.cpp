@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "environment/fresh_process.h"
-#include "environment/search_path_fixture.h"
-#include "support/fault_injection.h"
-#include "support/fixtures.h"
-#include "support/process.h"
-#include "support/separators.h"
-#include "support/special_files.h"
+#include "tests/environment/fresh_process.h"
+#include "tests/environment/search_path_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/process.h"
+#include "tests/support/real_faults.h"
+#include "tests/support/separators.h"
+#include "tests/support/special_files.h"
 
 namespace {
 

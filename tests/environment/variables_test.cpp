@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "environment/fresh_process.h"
-#include "support/fixtures.h"
+#include "tests/environment/fresh_process.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "os/fault_injection.h"
-#include "support/fixtures.h"
-#include "support/separators.h"
-#include "support/tree.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/separators.h"
+#include "tests/support/tree.h"
 
 namespace {
 

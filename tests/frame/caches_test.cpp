@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/threads.h"
+#include "tests/support/threads.h"
 
 namespace {
 

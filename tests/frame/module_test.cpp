@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fixtures.h"
-#include "support/module_copy.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/module_copy.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "environment/fresh_process.h"
 #include "identity/crc32_portable.h"
-#include "support/fixtures.h"
-#include "support/threads.h"
-#include "support/tree.h"
+#include "tests/environment/fresh_process.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/threads.h"
+#include "tests/support/tree.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/fault_injection.h"
-#include "support/fixtures.h"
-#include "support/process.h"
-#include "support/special_files.h"
-#include "support/word_size.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/process.h"
+#include "tests/support/real_faults.h"
+#include "tests/support/special_files.h"
+#include "tests/support/word_size.h"
 
 namespace {
 

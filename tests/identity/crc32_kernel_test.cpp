@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "identity/crc32_portable.h"
-#include "support/fixtures.h"
-#include "support/guarded_pages.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/guarded_pages.h"
 
 #if defined(LINDQAR_TEST_HAVE_ZLIB)
 #include <zlib.h>

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "environment/fresh_process.h"
 #include "identity/file_name_text.h"
-#include "support/fixtures.h"
-#include "support/word_size.h"
+#include "tests/environment/fresh_process.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/word_size.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
-#include "support/word_size.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/word_size.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
-#include "support/path_traits.h"
-#include "support/separators.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/path_traits.h"
+#include "tests/support/separators.h"
 
 namespace {
 

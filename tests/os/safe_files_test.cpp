@@ -14,11 +14,11 @@
 #include <string>
 #include <system_error>
 
-#include "support/fixtures.h"
-#include "support/process.h"
-#include "support/separators.h"
-#include "support/special_files.h"
-#include "support/tree.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/process.h"
+#include "tests/support/separators.h"
+#include "tests/support/special_files.h"
+#include "tests/support/tree.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
-#include "support/separators.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/separators.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <system_error>
 #include <vector>
 
-#include "support/content_digest.h"
-#include "support/fixtures.h"
-#include "support/process.h"
-#include "support/separators.h"
-#include "support/tree.h"
+#include "tests/support/content_digest.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/process.h"
+#include "tests/support/separators.h"
+#include "tests/support/tree.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <system_error>
 #include <vector>
 
-#include "support/fault_injection.h"
-#include "support/fixtures.h"
-#include "support/path_traits.h"
-#include "support/process.h"
-#include "support/separators.h"
-#include "support/special_files.h"
-#include "support/tree.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/path_traits.h"
+#include "tests/support/process.h"
+#include "tests/support/real_faults.h"
+#include "tests/support/separators.h"
+#include "tests/support/special_files.h"
+#include "tests/support/tree.h"
 
 namespace {
 

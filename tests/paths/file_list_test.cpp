@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "support/containers.h"
-#include "support/fixtures.h"
-#include "support/path_traits.h"
-#include "support/separators.h"
-#include "support/tree.h"
+#include "tests/support/containers.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/path_traits.h"
+#include "tests/support/separators.h"
+#include "tests/support/tree.h"
 
 namespace {
 

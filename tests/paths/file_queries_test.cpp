@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "paths/reference_paths.h"
-#include "support/fault_injection.h"
-#include "support/fixtures.h"
-#include "support/path_traits.h"
-#include "support/separators.h"
-#include "support/tree.h"
+#include "tests/paths/reference_paths.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/path_traits.h"
+#include "tests/support/real_faults.h"
+#include "tests/support/separators.h"
+#include "tests/support/tree.h"
 
 namespace {
 

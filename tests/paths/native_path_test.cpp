@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "paths/reference_paths.h"
-#include "support/fixtures.h"
+#include "tests/paths/reference_paths.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

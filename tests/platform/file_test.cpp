@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 

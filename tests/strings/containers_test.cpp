@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/containers.h"
+#include "tests/support/containers.h"
 
 namespace {
 

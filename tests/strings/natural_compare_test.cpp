@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "strings/reference_ordering.h"
+#include "tests/strings/reference_ordering.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "strings/reference_ordering.h"
-#include "support/containers.h"
+#include "tests/strings/reference_ordering.h"
+#include "tests/support/containers.h"
 
 namespace {
 

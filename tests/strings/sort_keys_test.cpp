@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "strings/reference_ordering.h"
 #include "strings/sort_keys.h"
+#include "tests/strings/reference_ordering.h"
 
 namespace {
 

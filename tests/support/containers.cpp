@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Platform containers to standard vectors and back, walked head to tail (or by index).
-#include "support/containers.h"
+#include "tests/support/containers.h"
 
 namespace lindqar::test {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Shared fixtures. The only test file that asks which system it runs on.
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 #include <lindqar/platform.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Guarded memory from the system's page allocator: mmap and mprotect, or VirtualAlloc and
 // VirtualProtect.
-#include "support/guarded_pages.h"
+#include "tests/support/guarded_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A second copy of the library's DLL, loaded and unloaded by hand (Windows only).
-#include "support/module_copy.h"
+#include "tests/support/module_copy.h"
 
 #include <lindqar/frame.h>
 

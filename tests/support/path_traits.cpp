@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What differs by system for the path and file tests; the only such file besides
-// fixtures.cpp and fault_injection.cpp.
-#include "support/path_traits.h"
+// fixtures.cpp and real_faults.cpp.
+#include "tests/support/path_traits.h"
 
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace lindqar::test {
 

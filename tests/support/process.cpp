@@ -2,7 +2,7 @@
 // Child processes for the tests: posix_spawn and fork (POSIX) or CreateProcessA and a
 // thread (Windows), with stdin, stdout and stderr redirected to files of a temporary
 // directory (so that nothing can block on a full pipe), or stdout to a broken output.
-#include "support/process.h"
+#include "tests/support/process.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 #ifdef _WIN32
 #include <windows.h>

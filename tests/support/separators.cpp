@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The library's spelling of a path and the slashed one: a plain rewrite of each separator.
-#include "support/separators.h"
+#include "tests/support/separators.h"
 
 #include <algorithm>
 

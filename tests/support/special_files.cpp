@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Entries that are not regular files; the system-specific part of the test support, with
-// fixtures.cpp, fault_injection.cpp and process.cpp.
-#include "support/special_files.h"
+// fixtures.cpp, real_faults.cpp and process.cpp.
+#include "tests/support/special_files.h"
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 #ifdef _WIN32
 #include <windows.h>

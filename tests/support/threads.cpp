@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "support/threads.h"
+#include "tests/support/threads.h"
 
 #include <atomic>
 #include <thread>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Fixture paths in the system's own form, and the sorted names of a directory's entries.
-#include "support/tree.h"
+#include "tests/support/tree.h"
 
 #include <algorithm>
 #include <filesystem>

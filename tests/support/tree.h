@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace lindqar::test {
 

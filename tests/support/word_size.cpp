@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The data model of the build, as the compiler sees it.
-#include "support/word_size.h"
+#include "tests/support/word_size.h"
 
 namespace lindqar::test {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every argument reaches its command exactly as given: names with brackets, commas, blanks
 // and leading dashes (after "--") through every command that takes positional arguments.
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
 #include <lindqar/identity.h>
 #include <lindqar/paths.h>

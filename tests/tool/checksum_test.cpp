@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // lindqar checksum prints the library's own numbers: FileCrc32Win32 from 0 per file (or of
 // stdin) and qevCheckSum of them all; --check reads such lines back as sha256sum -c does.
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
-#include "support/fault_injection.h"
-#include "support/special_files.h"
+#include "tests/support/real_faults.h"
+#include "tests/support/special_files.h"
 
 #include <lindqar/identity.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The tool's command-line conventions: help and version on stdout with 0, usage errors on
 // stderr as "lindqar: ..." with 2, whatever CLI11's own code for them.
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
 #include <lindqar/version.h>
 

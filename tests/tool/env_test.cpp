@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // lindqar env on a real installation tree: the report names what the library finds, and
 // the app-data folder is created only on request, where the report said it would be.
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
 #include <lindqar/environment.h>
 #include <lindqar/paths.h>

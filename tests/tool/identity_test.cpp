@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // lindqar whoami, tail and time describe the tool's own process with the library's
 // identity record, file-name tail and time stamp.
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
 #include <lindqar/identity.h>
 

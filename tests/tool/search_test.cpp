@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // lindqar find and lindqar fetch on a real tree: the hits the library builds, negative
 // answers with 1, and copies of shared data files.
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
 #include <gtest/gtest.h>
 

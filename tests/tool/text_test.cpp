@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // lindqar resolve, native, sort, match and version-compare: the library's answers, one
 // line per argument (or per input line).
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
 #include <lindqar/paths.h>
 #include <lindqar/strings.h>

@@ -4,9 +4,9 @@
 #ifndef LINDQAR_TESTS_TOOL_TOOL_RUNNER_H
 #define LINDQAR_TESTS_TOOL_TOOL_RUNNER_H
 
-#include "support/fixtures.h"
-#include "support/process.h"
-#include "support/separators.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/process.h"
+#include "tests/support/separators.h"
 
 #include <lindqar/paths.h>
 

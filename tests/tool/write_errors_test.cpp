@@ -2,7 +2,7 @@
 // Output that cannot be written is an error, never a success: every command, with its
 // standard output on a full device or on a pipe nobody reads, says "write error" and
 // exits 2.
-#include "tool/tool_runner.h"
+#include "tests/tool/tool_runner.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include <system_error>
 #include <thread>
 
-#include "support/content_digest.h"
+#include "tests/support/content_digest.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Real faults for tests; the system-specific part of the test support, with fixtures.cpp.
-#include "support/fault_injection.h"
+#include "tests/support/real_faults.h"
 
 #ifdef _WIN32
 #include <windows.h>

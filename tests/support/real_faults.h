@@ -3,8 +3,8 @@
 // a limit (so that a write fails as on a full disk), a file whose reads fail, and a
 // directory that refuses new entries whatever the privileges. No mocks: the system itself
 // fails. Where a system offers no such means the functions say so and the test skips.
-#ifndef LINDQAR_TESTS_SUPPORT_FAULT_INJECTION_H
-#define LINDQAR_TESTS_SUPPORT_FAULT_INJECTION_H
+#ifndef LINDQAR_TESTS_SUPPORT_REAL_FAULTS_H
+#define LINDQAR_TESTS_SUPPORT_REAL_FAULTS_H
 
 #include <cstdint>
 #include <functional>
@@ -37,4 +37,4 @@ std::optional<std::string> UnwritableDirectory();
 
 }  // namespace lindqar::test
 
-#endif  // LINDQAR_TESTS_SUPPORT_FAULT_INJECTION_H
+#endif  // LINDQAR_TESTS_SUPPORT_REAL_FAULTS_H
