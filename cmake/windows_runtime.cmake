@@ -36,6 +36,12 @@ if(MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND BUILD_SHARED_LIBS)
     list(APPEND LINDQAR_WINDOWS_RUNTIME_DLLS "${copy}")
   endforeach()
 endif()
+# Their names, for the CMake package's lindqar70_copy_runtime_dlls.
+set(LINDQAR_WINDOWS_RUNTIME_DLL_NAMES "")
+foreach(dll IN LISTS LINDQAR_WINDOWS_RUNTIME_DLLS)
+  get_filename_component(name "${dll}" NAME)
+  list(APPEND LINDQAR_WINDOWS_RUNTIME_DLL_NAMES "${name}")
+endforeach()
 
 # Links `target` (the library or a program of this project) with the run-time as said
 # above; a program also gets lindqar70.dll (and the run-time DLLs, where they are shared)
