@@ -20,10 +20,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -53,7 +53,8 @@ const std::string& FileInTheWay() {
   static const struct File {
     std::string path;
     File() {
-      path = (std::filesystem::temp_directory_path() / ("lindqar-hostile-" + std::to_string(::getpid()))).string();
+      path = (std::filesystem::temp_directory_path() / ("lindqar-hostile-" + std::to_string(std::random_device{}())))
+                 .string();
       std::ofstream(path) << "in the way";
     }
     ~File() { std::remove(path.c_str()); }

@@ -14,9 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
-
-#include <unistd.h>
 
 #include "fuzz/fuzz_input.h"
 #include "identity/crc32_kernel.h"
@@ -50,11 +49,12 @@ class Stepper : public lindqar::CCrc32Dynamic {
   }
 };
 
-// The two files of this process, written afresh for each input and removed at its end.
+// The two files of this process (a random number tells them from those of the other jobs
+// of a parallel run), written afresh for each input and removed at its end.
 struct Files {
   std::string paths[2];
   Files() {
-    const std::string base = "/tmp/lindqar-crc32-fuzz-" + std::to_string(::getpid());
+    const std::string base = "/tmp/lindqar-crc32-fuzz-" + std::to_string(std::random_device{}());
     for (int i = 0; i < 2; ++i) paths[i] = base + "-" + std::to_string(i);
   }
   ~Files() {
