@@ -4,7 +4,10 @@
 // the literal sort leaves them), and the array quicksort what the last-element quicksort
 // leaves. The natural comparisons themselves go against their recursive reference forms.
 //
-// Input: a byte choosing the flags, then up to 48 texts separated by line feeds.
+// Input: a byte choosing the flags, then up to 48 texts separated by line feeds. With the
+// flags' top bit set, each byte 0x01 of the texts stands for a zero byte inside the text:
+// the list sorts then get items that compare as the text before the zero byte but are
+// items of their own.
 #include <lindqar/strings.h>
 
 #include <algorithm>
@@ -20,8 +23,8 @@
 namespace {
 
 using lindqar::fuzz::Require;
-using lindqar::test::Fill;
-using lindqar::test::Items;
+using lindqar::test::FillBytes;
+using lindqar::test::ItemBytes;
 using lindqar::test::Strings;
 
 bool SameTexts(Strings a, Strings b) {
@@ -35,29 +38,33 @@ bool SameTexts(Strings a, Strings b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lindqar::fuzz::Input input(data, size);
   const std::uint8_t flags = input.byte();
-  const Strings texts = input.texts('\n', 48);
+  Strings texts = input.texts('\n', 48);
+  if ((flags & 0x80) != 0) {
+    for (std::string& text : texts) std::replace(text.begin(), text.end(), '\x01', '\0');
+  }
 
   const int caseSensitive = flags & 1;
   CStringList sorted, reference;
-  Fill(sorted, texts);
-  Fill(reference, texts);
+  FillBytes(sorted, texts);
+  FillBytes(reference, texts);
   lindqar::qevSortStrings(&sorted, caseSensitive);
   lindqar::test::RefSortStrings(reference, caseSensitive);
-  Require(SameTexts(Items(sorted), texts), "SortStrings keeps the texts");
-  Require(Items(sorted) == Items(reference), "SortStrings as the exchange sort");
+  Require(SameTexts(ItemBytes(sorted), texts), "SortStrings keeps the texts");
+  Require(ItemBytes(sorted) == ItemBytes(reference), "SortStrings as the exchange sort");
 
   const int ascending = (flags >> 1) & 1;
   CStringList natural, naturalReference;
-  Fill(natural, texts);
-  Fill(naturalReference, texts);
+  FillBytes(natural, texts);
+  FillBytes(naturalReference, texts);
   lindqar::qevAlphaSortStrings(&natural, ascending);
   lindqar::test::RefAlphaSortStrings(naturalReference, ascending);
-  Require(SameTexts(Items(natural), texts), "AlphaSortStrings keeps the texts");
-  Require(Items(natural) == Items(naturalReference), "AlphaSortStrings as the exchange sort");
+  Require(SameTexts(ItemBytes(natural), texts), "AlphaSortStrings keeps the texts");
+  Require(ItemBytes(natural) == ItemBytes(naturalReference), "AlphaSortStrings as the exchange sort");
 
   if (!texts.empty()) {
-    const int last = static_cast<int>(flags >> 2) % static_cast<int>(texts.size());
+    const int last = static_cast<int>((flags >> 2) & 0x1F) % static_cast<int>(texts.size());
     CStringArray array, arrayReference;
+    // The arrays take the texts up to a zero byte: the quicksort is checked on plain texts.
     for (const std::string& text : texts) {
       array.Add(text.c_str());
       arrayReference.Add(text.c_str());

@@ -575,7 +575,7 @@ class Descending {
 
 }  // namespace
 
-std::vector<std::size_t> SortNatural(const std::vector<const char*>& texts, bool ascending) {
+std::vector<std::size_t> SortNatural(const std::vector<std::string_view>& texts, bool ascending) {
   Tree tree = natural::BuildTree(texts);
   std::vector<std::size_t> order = std::move(tree.order);
   // Without two different texts that tie, A orders the list as the token order does, and

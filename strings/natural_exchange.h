@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Internal: the exchange sort of the natural list sort, without its O(n^2) passes.
 //
-//   std::vector<const char*> texts = {"b", "a10", "A", "a9"};
+//   std::vector<std::string_view> texts = {"b", "a10", "A", "a9"};
 //   exchange::SortNatural(texts, true);    // {3, 2, 1, 0}: "a9", "A", "a10", "b"
 //   exchange::SortNatural(texts, false);   // {0, 3, 2, 1}: "b", "a9", "A", "a10"
 //
@@ -19,14 +19,16 @@
 #define LINDQAR_STRINGS_NATURAL_EXCHANGE_H
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace lindqar::exchange {
 
-// The result of the sort for zero-terminated `texts`, in order: the index of the text that
-// ends at each position. O(n log n) comparisons, plus O(log n) per text for each level of
-// nested ties above it.
-std::vector<std::size_t> SortNatural(const std::vector<const char*>& texts, bool ascending);
+// The result of the sort for `texts`, in order: the index of the text that ends at each
+// position. Each text is zero-terminated at its end; comparison A reads it up to its first
+// zero byte, and texts that read the same but differ after it are tied items of their own.
+// O(n log n) comparisons, plus O(log n) per text for each level of nested ties above it.
+std::vector<std::size_t> SortNatural(const std::vector<std::string_view>& texts, bool ascending);
 
 }  // namespace lindqar::exchange
 

@@ -5,11 +5,13 @@
 // texts tie), and deeper than any other for identical texts. The tree is the Cartesian tree of
 // those levels, built with a stack: a node of level L spans neighbours that part at L or
 // above, its children are cut where they part at exactly L, and odd levels are parallel.
+// Texts that A reads as the same but that differ after a zero byte part at a level of
+// their own, deeper than any that tokens give and shallower than identical texts: tied.
 #include "strings/natural_tree.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "platform/prefetch.h"
 #include "strings/natural_compare.h"
@@ -20,6 +22,9 @@ namespace {
 
 // The level of two identical texts: deeper than any other.
 constexpr std::uint32_t kIdentical = static_cast<std::uint32_t>(-1);
+// The level of two texts that A reads as the same, different after a zero byte: odd, so
+// tied, and below every level of tokens.
+constexpr std::uint32_t kPastZero = kIdentical - 2;
 
 const unsigned char* Bytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
 
@@ -53,18 +58,18 @@ inline int CompareNumbers(const unsigned char*& a, const unsigned char*& b) {
 
 // The token order: texts as sequences of tokens (a byte, or a digit run read as its
 // number), compared token by token, a byte by its weight and bytes of equal weight by
-// value (the end first), numbers by value. Texts of equal tokens go by their bytes, so
-// that identical texts are neighbours.
-bool TokenLess(const char* first, const char* second) {
-  const unsigned char* a = Bytes(first);
-  const unsigned char* b = Bytes(second);
+// value (the end first), numbers by value. Texts of equal tokens go by their bytes, all of
+// them, so that identical texts are neighbours.
+bool TokenLess(std::string_view first, std::string_view second) {
+  const unsigned char* a = Bytes(first.data());
+  const unsigned char* b = Bytes(second.data());
   for (;;) {
     const unsigned char* start = a;
     while (*a == *b && *a != 0) {
       ++a;
       ++b;
     }
-    if (*a == *b) return std::strcmp(first, second) < 0;
+    if (*a == *b) return first < second;
     detail::BackToRunStart(start, a, b);
     if (IsDigit(*a) && IsDigit(*b)) {
       const int order = CompareNumbers(a, b);
@@ -85,14 +90,20 @@ std::uint32_t Tokens(const unsigned char* from, const unsigned char* to) {
   return tokens;
 }
 
-// How two neighbours of the token order part: strictly ordered, tied under A, or identical.
-enum class Split { kOrdered, kTied, kIdentical };
+// How two neighbours of the token order part: strictly ordered, tied under A, read as the
+// same by A but different after a zero byte, or identical.
+enum class Split { kOrdered, kTied, kPastZero, kIdentical };
+
+// Two texts that A reads byte for byte alike: identical, or different after a zero byte.
+Split ReadAlike(std::string_view first, std::string_view second) {
+  return first == second ? Split::kIdentical : Split::kPastZero;
+}
 
 // Where two neighbours of the token order part; with `depth`, also after how many common
 // tokens.
-Split Part(const char* first, const char* second, std::uint32_t* depth) {
-  const unsigned char* a = Bytes(first);
-  const unsigned char* b = Bytes(second);
+Split Part(std::string_view first, std::string_view second, std::uint32_t* depth) {
+  const unsigned char* a = Bytes(first.data());
+  const unsigned char* b = Bytes(second.data());
   bool identical = true;
   for (;;) {
     const unsigned char* start = a;
@@ -110,7 +121,7 @@ Split Part(const char* first, const char* second, std::uint32_t* depth) {
       if (depth != nullptr) ++*depth;
       continue;
     }
-    if (*a == 0 && *b == 0) return identical ? Split::kIdentical : Split::kTied;
+    if (*a == 0 && *b == 0) return identical ? ReadAlike(first, second) : Split::kTied;
     return kWeight[*a] != kWeight[*b] ? Split::kOrdered : Split::kTied;
   }
 }
@@ -192,17 +203,17 @@ std::size_t Tree::KidOf(const TreeNode& node, std::size_t pos) const {
   return lo;
 }
 
-Tree BuildTree(const std::vector<const char*>& texts) {
+Tree BuildTree(const std::vector<std::string_view>& texts) {
   const std::size_t n = texts.size();
   // Each text with the first 16 bytes of its token-order key (strings/sort_keys.h): the
   // sort reads the texts only where two prefixes are equal.
   struct Text {
     sortkey::KeyPrefix key;
-    const char* bytes;
+    std::string_view bytes;
     std::size_t index;
   };
   std::vector<Text> sorted(n);
-  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{sortkey::TokenKeyPrefix(texts[k]), texts[k], k};
+  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{sortkey::TokenKeyPrefix(texts[k].data()), texts[k], k};
   std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) {
     const int byKey = sortkey::ComparePrefixes(a.key, b.key);
     return byKey != 0 ? byKey < 0 : TokenLess(a.bytes, b.bytes);
@@ -212,12 +223,13 @@ Tree BuildTree(const std::vector<const char*>& texts) {
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
   // The neighbours' texts lie all over the list: fetched a few ahead.
   const auto fetchAhead = [&sorted, n](std::size_t k) {
-    if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(sorted[k + sortkey::kPrefetchAhead].bytes, 0);
+    if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(sorted[k + sortkey::kPrefetchAhead].bytes.data(), 0);
   };
   // Ties between any two texts show between neighbours between them.
   for (std::size_t k = 1; k < n && !tree.ties; ++k) {
     fetchAhead(k);
-    tree.ties = Part(sorted[k - 1].bytes, sorted[k].bytes, nullptr) == Split::kTied;
+    const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, nullptr);
+    tree.ties = split == Split::kTied || split == Split::kPastZero;
   }
   if (!tree.ties) return tree;
   std::vector<std::uint32_t> levels(n, 0);
@@ -225,7 +237,12 @@ Tree BuildTree(const std::vector<const char*>& texts) {
     fetchAhead(k);
     std::uint32_t depth = 0;
     const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, &depth);
-    levels[k] = split == Split::kIdentical ? kIdentical : 2 * depth + (split == Split::kTied ? 1 : 0);
+    switch (split) {
+      case Split::kIdentical: levels[k] = kIdentical; break;
+      case Split::kPastZero: levels[k] = kPastZero; break;
+      case Split::kTied: levels[k] = 2 * depth + 1; break;
+      case Split::kOrdered: levels[k] = 2 * depth; break;
+    }
   }
   BuildNodes(levels, tree);
   return tree;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Internal: natural comparison A's order as a tree, for the natural list sort.
 //
-//   std::vector<const char*> texts = {"b2", "a", "B10", "A"};
+//   std::vector<std::string_view> texts = {"b2", "a", "B10", "A"};
 //   natural::Tree tree = natural::BuildTree(texts);
 //   // tree.order == {3, 1, 2, 0}: "A", "a", "B10", "b2", the token order
 //   // tree.root: a series node of two parallel nodes, {"A" | "a"} below {"B10" | "b2"}
@@ -15,10 +15,15 @@
 // node), as are texts that stop at one node. Each node is a range of the token order,
 // which sorts by weight and then by byte, the end first, and texts of equal tokens by
 // their bytes.
+//
+// A reads a text up to its first zero byte. Texts that read the same there but differ
+// after it ("b\0x", "b\0y") are tied items all the same, each a child of its own of a
+// parallel node; only texts identical to their last byte are interchangeable.
 #ifndef LINDQAR_STRINGS_NATURAL_TREE_H
 #define LINDQAR_STRINGS_NATURAL_TREE_H
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace lindqar::natural {
@@ -58,9 +63,9 @@ struct Tree {
   bool Ties(const TreeKid& kid) const { return kid.node != kNoNode && nodes[kid.node].ties; }
 };
 
-// The token order of zero-terminated `texts` and, when two different texts tie, the tree
-// over it. O(n log n) comparisons; the tree is built without recursion.
-Tree BuildTree(const std::vector<const char*>& texts);
+// The token order of `texts` (each zero-terminated at its end) and, when two different
+// texts tie, the tree over it. O(n log n) comparisons; the tree is built without recursion.
+Tree BuildTree(const std::vector<std::string_view>& texts);
 
 }  // namespace lindqar::natural
 

@@ -122,8 +122,8 @@ Order FoldedExchangeOrder(Entries sorted) {
 // Natural order of a list: the exchange sort under natural comparison A, whose order of
 // tied texts natural_exchange.cpp derives without running its passes.
 Order NaturalExchangeOrder(const Entries& entries, bool ascending) {
-  std::vector<const char*> texts(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) texts[k] = entries[k].text();
+  std::vector<std::string_view> texts(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) texts[k] = entries[k].view();
   Order order = exchange::SortNatural(texts, ascending);
   for (std::size_t& k : order) k = entries[k].index;
   return order;

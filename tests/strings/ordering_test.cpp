@@ -224,6 +224,53 @@ TEST(Ordering, DescendingInputWithTiesAgreesWithExchangeSort) {
   }
 }
 
+Items SortedBytes(const Items& items, Sort sort) {
+  CStringList list;
+  lindqar::test::FillBytes(list, items);
+  SortList(list, sort);
+  return lindqar::test::ItemBytes(list);
+}
+
+Items RefSortedBytes(const Items& items, Sort sort) {
+  CStringList list;
+  lindqar::test::FillBytes(list, items);
+  RefSortList(list, sort);
+  return lindqar::test::ItemBytes(list);
+}
+
+// Texts that hold a zero byte inside compare as the text before it, yet are items of their
+// own: the exchange sort moves "b\0x" and "b\0y" as two tied texts, not as one.
+TEST(Ordering, TextsThatDifferAfterAZeroByteMoveAsTheExchangeSortMovesThem) {
+  using namespace std::string_literals;
+  EXPECT_EQ(SortedBytes({"b\0x"s, "b\0y"s, "a"}, Sort::kNaturalUp), (Items{"a", "b\0y"s, "b\0x"s}));
+  Items blanks(17, "");
+  blanks[15] = "\0"s;
+  Items expected(17, "");
+  expected[1] = "\0"s;
+  EXPECT_EQ(SortedBytes(blanks, Sort::kNaturalDown), expected);
+  EXPECT_EQ(RefSortedBytes(blanks, Sort::kNaturalDown), expected);
+}
+
+// Random lists of texts with zero bytes inside, every sort against the exchange sort.
+TEST(Ordering, ListSortsOfTextsWithZeroBytesAgreeWithExchangeSort) {
+  const Source sources[] = {
+      {"zeros", std::string("aAb0\0\0", 6), 12, 4, 4000},
+      {"zeros and ties", std::string("aA1/\0", 5), 30, 5, 1500},
+      {"long", std::string("aAbB01/\0", 9), 150, 5, 40},
+  };
+  std::mt19937 rng(25);
+  for (const Source& source : sources) {
+    for (int round = 0; round < source.rounds; ++round) {
+      const Items items = RandomItems(rng, source);
+      for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
+        SCOPED_TRACE(std::string(source.name) + " round " + std::to_string(round) + " sort " +
+                     std::to_string(static_cast<int>(sort)));
+        ASSERT_EQ(SortedBytes(items, sort), RefSortedBytes(items, sort));
+      }
+    }
+  }
+}
+
 Items NaturalSorted(Items items, int ascending) {
   lindqar::test::RefAlphaSortStrings(items, ascending);
   return items;

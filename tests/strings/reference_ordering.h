@@ -17,6 +17,18 @@
 
 namespace lindqar::test {
 
+// Lists of texts that may hold zero bytes inside: every byte of each text goes in and
+// comes out (the platform's string keeps its length; a zero-terminated copy would not).
+inline void FillBytes(CStringList& list, const std::vector<std::string>& items) {
+  for (const std::string& s : items) list.AddTail(CString(s.data(), static_cast<int>(s.size())));
+}
+
+inline std::vector<std::string> ItemBytes(const CStringList& list) {
+  std::vector<std::string> out;
+  for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.push_back(list.GetNext(pos).str());
+  return out;
+}
+
 inline bool RefDigit(char c) { return c >= '0' && c <= '9'; }
 
 inline int RefWeight(char ch) {
@@ -112,9 +124,19 @@ void RefExchangeSort(std::vector<std::string>& items, SwapTest swapTest) {
   }
 }
 
+// Byte order of two whole texts, zero bytes included, bytes unsigned; folded, with A-Z read
+// as a-z.
+inline std::string RefFolded(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
 inline void RefSortStrings(CStringList& list, int caseSensitive) {
   RefExchangeSort(list, [caseSensitive](const CString& held, const CString& item) {
-    return caseSensitive != 0 ? held.Compare(item) > 0 : held.CompareNoCase(item) > 0;
+    return caseSensitive != 0 ? held.str().compare(item.str()) > 0
+                              : RefFolded(held.str()).compare(RefFolded(item.str())) > 0;
   });
 }
 
