@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # What `cmake --install` puts in place, by component:
-#   runtime  the shared library (the DLL on Windows, with the compiler's run-time DLLs on
-#            32 bits) and the tool (tools/lindqar installs it)
+#   runtime  the shared library (the DLL on Windows, with the compiler's run-time DLLs a
+#            host needs beside it) and the licence
+#   tool     the tool, its manual page and bash completion (tools/lindqar installs them)
 #   dev      headers, the link name or import library, a static library, the CMake package
 #            lindqar70 and the pkg-config file lindqar70.pc
 # Both file lists are relocatable: the CMake package and lindqar70.pc find the prefix from
@@ -14,6 +15,11 @@ install(TARGETS lindqar70 EXPORT lindqar70Targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
 if(LINDQAR_WINDOWS_RUNTIME_DLLS)
   install(FILES ${LINDQAR_WINDOWS_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+endif()
+# The licence goes with the library; the Debian packages carry it as their copyright files
+# instead (cmake/packaging.cmake).
+if(NOT LINDQAR_DEBIAN_PACKAGES)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 endif()
 install(DIRECTORY include/lindqar DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/lindqar/export.h
@@ -55,9 +61,14 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lindqar70Config.cmake
 # ---- pkg-config -----------------------------------------------------------------------------
 # The prefix is ${pcfiledir} (the folder lindqar70.pc is found in) climbed up to the
 # installation's root. An absolute CMAKE_INSTALL_LIBDIR or CMAKE_INSTALL_INCLUDEDIR
-# (-DCMAKE_INSTALL_LIBDIR=/opt/lib64) is written as it stands. A static library also names
-# what its hosts must define and link.
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+# (-DCMAKE_INSTALL_LIBDIR=/opt/lib64) is written as it stands. Under /usr (a system
+# package, which is never moved) the folders are written as they are, so that pkg-config
+# recognises the system's include and library folders and prints no -I or -L for them. A
+# static library also names what its hosts must define and link.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(LINDQAR_PC_PREFIX "/usr")
+  set(LINDQAR_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+elseif(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
   set(LINDQAR_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
   set(LINDQAR_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 else()
@@ -66,8 +77,8 @@ else()
   set(LINDQAR_PC_PREFIX "\${pcfiledir}/${up}")
   set(LINDQAR_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
 endif()
-if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
-  set(LINDQAR_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(LINDQAR_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
 else()
   set(LINDQAR_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
