@@ -11,16 +11,29 @@
 # the DLL throws (CFileException*, CInvalidArgException*) finds no handler and ends in
 # terminate. There the DLL and every program link the shared run-time, one copy for the
 # whole process: libgcc_s_dw2-1.dll, libstdc++-6.dll and libwinpthread-1.dll, which are
-# installed and copied beside lindqar70.dll. A static library is part of its program's own
-# module and needs neither arrangement.
+# copied beside lindqar70.dll. A static library is part of its program's own module and
+# needs neither arrangement.
+#
+# A host built with the compiler's defaults links the shared run-time on both word sizes.
+# So the installation (and its zip) carries the run-time DLLs beside lindqar70.dll on 64
+# bits too (libgcc_s_seh-1.dll there), and the CMake package's
+# lindqar70_copy_runtime_dlls puts them beside a host's program.
+#   LINDQAR_WINDOWS_RUNTIME_DLLS  the run-time DLLs lindqar70.dll itself needs (32 bits)
+#   LINDQAR_WINDOWS_HOST_DLLS     the run-time DLLs installed for hosts (both)
 set(LINDQAR_WINDOWS_RUNTIME_DLLS "")
-if(MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND BUILD_SHARED_LIBS)
-  foreach(dll IN ITEMS libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
+set(LINDQAR_WINDOWS_HOST_DLLS "")
+if(MINGW AND BUILD_SHARED_LIBS)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(libgcc libgcc_s_dw2-1.dll)
+  else()
+    set(libgcc libgcc_s_seh-1.dll)
+  endif()
+  foreach(dll IN ITEMS ${libgcc} libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
                     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
     # The compiler echoes a name it cannot find as it was given.
     if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-      message(FATAL_ERROR "${CMAKE_CXX_COMPILER} knows no ${dll}: the 32-bit DLL needs the "
+      message(FATAL_ERROR "${CMAKE_CXX_COMPILER} knows no ${dll}: the DLL's hosts need the "
                           "compiler's shared run-time beside it")
     endif()
     # A copy without debug information (libstdc++-6.dll is some 20 MiB with it); the unwind
@@ -33,12 +46,15 @@ if(MINGW AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND BUILD_SHARED_LIBS)
         message(FATAL_ERROR "${CMAKE_STRIP} could not copy ${path}")
       endif()
     endif()
-    list(APPEND LINDQAR_WINDOWS_RUNTIME_DLLS "${copy}")
+    list(APPEND LINDQAR_WINDOWS_HOST_DLLS "${copy}")
   endforeach()
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(LINDQAR_WINDOWS_RUNTIME_DLLS ${LINDQAR_WINDOWS_HOST_DLLS})
+  endif()
 endif()
 # Their names, for the CMake package's lindqar70_copy_runtime_dlls.
 set(LINDQAR_WINDOWS_RUNTIME_DLL_NAMES "")
-foreach(dll IN LISTS LINDQAR_WINDOWS_RUNTIME_DLLS)
+foreach(dll IN LISTS LINDQAR_WINDOWS_HOST_DLLS)
   get_filename_component(name "${dll}" NAME)
   list(APPEND LINDQAR_WINDOWS_RUNTIME_DLL_NAMES "${name}")
 endforeach()
