@@ -15,7 +15,14 @@ else()
   set(LINDQAR_DOXYGEN_WARN_AS_ERROR NO)
 endif()
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/docs/Doxyfile.in ${CMAKE_CURRENT_BINARY_DIR}/docs/Doxyfile @ONLY)
+# Doxygen reads the headers from one tree, as a host sees them installed: the source
+# tree's include/lindqar with the generated version.h beside them (written afresh, so that
+# a header removed from the source does not stay).
+set(LINDQAR_DOCS_HEADERS ${CMAKE_CURRENT_BINARY_DIR}/docs/include/lindqar)
 add_custom_target(docs
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${LINDQAR_DOCS_HEADERS}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/include/lindqar ${LINDQAR_DOCS_HEADERS}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_BINARY_DIR}/include/lindqar/version.h ${LINDQAR_DOCS_HEADERS}
   COMMAND Doxygen::doxygen ${CMAKE_CURRENT_BINARY_DIR}/docs/Doxyfile
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/docs
   COMMENT "API reference: ${CMAKE_CURRENT_BINARY_DIR}/docs/html/index.html"

@@ -41,6 +41,9 @@
 
 namespace lindqar {
 
+/// @addtogroup environment
+/// @{
+
 // =======================================================================================
 /// @name Environment variables and the installation root
 /// @{
@@ -195,6 +198,8 @@ LINDQAR_API void qevSetCTEMode(bool mode);
 /// both run); every other flow, and no flow, supports everything. Asks qevIsFlowTRAQ (then
 /// qevIsFlowVY) unless CTE mode is on.
 LINDQAR_API bool qevIsFlowNotSupportFeature(int feature);
+/// @}
+
 /// @}
 
 }  // namespace lindqar

@@ -26,6 +26,9 @@
 
 namespace lindqar {
 
+/// @addtogroup frame
+/// @{
+
 /// A shared empty string; the library returns copies of it when there is nothing to return.
 LINDQAR_API extern CString g_strEmptyString;
 /// A shared empty standard string for hosts; the library never reads or writes it.
@@ -39,6 +42,8 @@ LINDQAR_API extern CString g_versionPrefix;
 LINDQAR_API CStringList& qevGetWdirs();
 /// The same as qevGetWdirs: g_slWdir itself.
 LINDQAR_API CStringList& qevGetWdir();
+
+/// @}
 
 }  // namespace lindqar
 

@@ -37,6 +37,9 @@
 
 namespace lindqar {
 
+/// @addtogroup identity
+/// @{
+
 // =======================================================================================
 /// @name CRC-32 engine
 /// CCrc32Dynamic computes the checksums, with its result code and callback types;
@@ -291,6 +294,8 @@ LINDQAR_API CString qevTimeToStr(long time);
 /// changes once a second. It is never longer than a file name (255 characters): longer
 /// names are cut at the end, each keeping at least half of the room when both are long.
 LINDQAR_API void qevGenerateUniqueFileNameTail(CString& out);
+/// @}
+
 /// @}
 
 }  // namespace lindqar

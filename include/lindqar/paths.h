@@ -25,6 +25,9 @@
 
 namespace lindqar {
 
+/// @addtogroup paths
+/// @{
+
 // =======================================================================================
 /// @name Path text
 /// Pure text: no file system, no environment, no state.
@@ -211,7 +214,12 @@ LINDQAR_API void qevGetFileList(const char* pattern, CStringList& list);
 LINDQAR_API int qevCopyFile(CString source, CString destination, int overwrite);
 /// @}
 
+/// @}
+
 }  // namespace lindqar
+
+/// @addtogroup paths
+/// @{
 
 // =======================================================================================
 /// @name File-error texts
@@ -222,6 +230,8 @@ LINDQAR_API int qevCopyFile(CString source, CString destination, int overwrite);
 /// 13 gives "The disk is full.". An unknown cause (0 and negative ones included) gives
 /// "The file could not be opened.".
 LINDQAR_API std::string& GetCFileExceptionMsg(int cause, std::string& message);
+/// @}
+
 /// @}
 
 #endif  // LINDQAR_PATHS_H

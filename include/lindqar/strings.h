@@ -18,6 +18,9 @@
 
 namespace lindqar {
 
+/// @addtogroup strings
+/// @{
+
 // =======================================================================================
 /// @name Delimited strings and lists
 /// A delimited string holds items separated by one delimiter character. A non-zero quote
@@ -295,6 +298,8 @@ LINDQAR_API std::string qevMakeStringLower(const std::string& text);
 /// An upper-case copy through the C library's toupper, byte by byte.
 /// In the default locale only a-z change.
 LINDQAR_API std::string qevMakeStringUpper(const std::string& text);
+/// @}
+
 /// @}
 
 }  // namespace lindqar

@@ -20,6 +20,9 @@
 
 #include <string>
 
+/// @addtogroup platform_cstring
+/// @{
+
 /// 8-bit text with a length.
 ///
 /// Out-of-range GetAt/SetAt throw CInvalidArgException*; the part functions (Left, Mid,
@@ -291,6 +294,8 @@ inline bool operator>=(const CString& a, const CString& b) { return a.Compare(b)
 inline bool operator>=(const CString& a, const char* b) { return a.Compare(b) >= 0; }
 /// @copydoc operator>=(const CString&, const CString&)
 inline bool operator>=(const char* a, const CString& b) { return b.Compare(a) <= 0; }
+/// @}
+
 /// @}
 
 #endif  // LINDQAR_PLATFORM_CSTRING_H

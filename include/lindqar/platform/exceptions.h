@@ -24,6 +24,9 @@
 #include <lindqar/platform/cstring.h>
 #include <lindqar/platform/runtime_class.h>
 
+/// @addtogroup platform_exceptions
+/// @{
+
 /// The base of the platform's exceptions.
 class LINDQAR_API CException : public CObject {
   DECLARE_DYNAMIC(CException)
@@ -91,5 +94,7 @@ class LINDQAR_API CFileException : public CException {
 
 /// Throws the platform's invalid-argument exception (the guards of the accessors).
 [[noreturn]] LINDQAR_API void AfxThrowInvalidArgException();
+
+/// @}
 
 #endif  // LINDQAR_PLATFORM_EXCEPTIONS_H

@@ -24,6 +24,9 @@
 #include <lindqar/platform/runtime_class.h>
 #include <lindqar/platform/types.h>
 
+/// @addtogroup platform_file
+/// @{
+
 /// What CFile::GetStatus tells of a name.
 struct CFileStatus {
   /// The size in bytes.
@@ -110,5 +113,7 @@ class LINDQAR_API CFile : public CObject {
  private:
   CString path_;
 };
+
+/// @}
 
 #endif  // LINDQAR_PLATFORM_FILE_H

@@ -36,6 +36,9 @@ class CObject;
 /// CMapStringToOb and CMapStringToPtr; only those instantiations are compiled.
 namespace lindqar::platform {
 
+/// @addtogroup platform_lists
+/// @{
+
 /// The list of elements of type T, taking new values as Arg (a const reference or a pointer).
 template <class T, class Arg = const T&>
 class List {
@@ -169,7 +172,12 @@ extern template class LINDQAR_API List<CString, const CString&>;
 extern template class LINDQAR_API List<void*, void*>;
 extern template class LINDQAR_API List<CObject*, CObject*>;
 
+/// @}
+
 }  // namespace lindqar::platform
+
+/// @addtogroup platform_lists
+/// @{
 
 /// A list of strings, found by exact, case-sensitive comparison.
 ///
@@ -204,5 +212,7 @@ class CObList : public lindqar::platform::List<CObject*, CObject*> {
  public:
   using List::List;
 };
+
+/// @}
 
 #endif  // LINDQAR_PLATFORM_LISTS_H

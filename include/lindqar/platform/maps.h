@@ -35,6 +35,9 @@ class CObject;
 
 namespace lindqar::platform {
 
+/// @addtogroup platform_maps
+/// @{
+
 /// The map from strings to values of type V, taking new values as Arg.
 ///
 /// A hash index over a linked list of associations, whose POSITION is the association: a
@@ -87,7 +90,12 @@ extern template class LINDQAR_API StringMap<CString, const char*>;
 extern template class LINDQAR_API StringMap<CObject*, CObject*>;
 extern template class LINDQAR_API StringMap<void*, void*>;
 
+/// @}
+
 }  // namespace lindqar::platform
+
+/// @addtogroup platform_maps
+/// @{
 
 /// A map from strings to strings; values may be given as `const char*` (null: the empty text).
 class CMapStringToString : public lindqar::platform::StringMap<CString, const char*> {
@@ -106,5 +114,7 @@ class CMapStringToPtr : public lindqar::platform::StringMap<void*, void*> {
  public:
   using StringMap::StringMap;
 };
+
+/// @}
 
 #endif  // LINDQAR_PLATFORM_MAPS_H

@@ -24,6 +24,9 @@
 #include <lindqar/export.h>
 #include <lindqar/platform/types.h>
 
+/// @addtogroup platform_runtime_class
+/// @{
+
 class CObject;
 
 // ---------------------------------------------------------------------------------------
@@ -223,5 +226,7 @@ LINDQAR_API const char* AfxGetAppName();
 /// Sets the name AfxGetAppName gives from now on (null empties it).
 /// A stand-in addition: hosts without the platform's application object say their name here.
 LINDQAR_API void AfxSetAppName(const char* appName);
+
+/// @}
 
 #endif  // LINDQAR_PLATFORM_RUNTIME_CLASS_H

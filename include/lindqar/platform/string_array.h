@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+/// @addtogroup platform_string_array
+/// @{
+
 /// Strings indexed from 0.
 ///
 /// Every accessor with an index outside 0 to GetUpperBound() throws CInvalidArgException*,
@@ -131,5 +134,7 @@ class LINDQAR_API CStringArray {
 
   std::vector<CString> items_;
 };
+
+/// @}
 
 #endif  // LINDQAR_PLATFORM_STRING_ARRAY_H

@@ -16,6 +16,9 @@
 
 #include <cstdint>
 
+/// @addtogroup platform_types
+/// @{
+
 /// The platform's truth value: an int, where any non-zero value is true.
 using BOOL = int;
 /// An unsigned 8-bit byte.
@@ -47,5 +50,7 @@ using LPTSTR = char*;
 struct __POSITION {};
 /// An opaque position in a list or map walk; null ends the walk.
 using POSITION = __POSITION*;
+
+/// @}
 
 #endif  // LINDQAR_PLATFORM_TYPES_H
