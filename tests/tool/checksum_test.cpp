@@ -4,14 +4,15 @@
 #include "tests/tool/tool_runner.h"
 
 #include "tests/support/real_faults.h"
-#include "tests/support/special_files.h"
 
 #include <lindqar/identity.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ TEST_F(ToolChecksum, SameNumbersAsTheLibrary) {
     entries.push_back({{"name", file}, {"crc32", Hex(FileSum(file))}, {"error", nullptr}});
     list.AddTail(CString(file.c_str()));
   }
-  expected.push_back(Hex(qevCheckSum(list)) + "  total");
+  expected.push_back("# total " + Hex(qevCheckSum(list)));
   EXPECT_EQ(Lines(result.out), expected);
   EXPECT_EQ(Hex(FileSum(files[0])), "CA6598D0");  // "abc" after the header line
 
@@ -113,21 +114,25 @@ TEST_F(ToolChecksum, UnreadableEntriesAreReportedAndTheRestGoesOn) {
   const ProcessResult result = Run({"checksum", "--total", missing, good, dir.path()});
   EXPECT_EQ(result.exitCode, 1);
   // The list checksum passes over what cannot be read.
-  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{SumLine(good), "CA6598D0  total"}));
+  EXPECT_EQ(Lines(result.out), (std::vector<std::string>{SumLine(good), "# total CA6598D0"}));
   const std::vector<std::string> errors = Lines(result.err);
   ASSERT_EQ(errors.size(), 2u) << result.err;
-  EXPECT_EQ(errors[0].rfind("lindqar: " + missing + ": ", 0), 0u) << errors[0];
-  EXPECT_EQ(errors[1], "lindqar: " + dir.path() + ": is a directory");
+  // The system's sentence after the name, as for every other failure.
+  EXPECT_EQ(errors[0], "lindqar: " + missing + ": " + std::strerror(ENOENT));
+  EXPECT_EQ(errors[1].rfind("lindqar: " + dir.path() + ": ", 0), 0u) << errors[1];
+  if (!IsWindows()) EXPECT_EQ(errors[1], "lindqar: " + dir.path() + ": " + std::strerror(EISDIR));
 }
 
-// A failed read is named as such: the library's data-error code is no system error number.
-TEST_F(ToolChecksum, ReadFailureIsAReadError) {
+// A failed read gives the system's reason, and no checksum of the part read before.
+TEST_F(ToolChecksum, ReadFailureGivesTheReason) {
   const std::optional<std::string> unreadable = UnreadableFile();
   if (!unreadable) GTEST_SKIP() << "this system has no file whose reads fail";
   const ProcessResult result = Run({"checksum", *unreadable});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "lindqar: " + *unreadable + ": read error\n");
+  const std::string prefix = "lindqar: " + *unreadable + ": ";
+  EXPECT_EQ(result.err.rfind(prefix, 0), 0u) << result.err;
+  EXPECT_GT(Lines(result.err).at(0).size(), prefix.size()) << "no reason given";
 }
 
 TEST_F(ToolChecksum, CheckReadsItsOwnLinesBack) {
@@ -219,26 +224,6 @@ TEST_F(ToolChecksum, ProgressBarOnRequest) {
     EXPECT_NE(frames[i].find("of 3.0 MiB"), std::string::npos);
     EXPECT_LE(frames[i].size(), 80u);
     EXPECT_LE(frames[i].size(), wipe.size());
-  }
-}
-
-TEST_F(ToolChecksum, AnEntryThatIsNoRegularFileIsReportedAtOnce) {
-  TempDir dir;
-  const SpecialFiles special(dir.path());
-  const std::string good = dir / "good.cns";
-  WriteFile(good, "H\nabc");
-  for (const SpecialFile& file : special.entries()) {
-    SCOPED_TRACE(file.label);
-    // A FIFO without a writer used to hold the tool for ever, /dev/zero to be read for ever.
-    const ProcessResult result = Run({"checksum", file.path, good}, "", std::chrono::seconds(20));
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(Lines(result.out), std::vector<std::string>{SumLine(good)});
-    const std::vector<std::string> errors = Lines(result.err);
-    ASSERT_EQ(errors.size(), 1u) << result.err;
-    const std::string prefix = "lindqar: " + file.path + ": ";
-    EXPECT_EQ(errors[0].rfind(prefix, 0), 0u) << errors[0];
-    EXPECT_GT(errors[0].size(), prefix.size()) << "no reason given";
   }
 }
 

@@ -39,13 +39,18 @@ TEST_F(ToolConventions, HelpAndVersionGoToStdoutWithZero) {
   }
 }
 
-// The tool's own version first, then the one of the library it has loaded.
+// The tool's own version first, then the one of the library it has loaded, then the
+// copyright and licence lines as the GNU tools print them.
 TEST_F(ToolConventions, VersionNamesTheToolAndTheLoadedLibrary) {
   const ProcessResult result = Run({"--version"});
   EXPECT_EQ(result.exitCode, 0);
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 5u) << result.out;
   EXPECT_EQ(
-      result.out,
-      std::string("lindqar " LINDQAR_VERSION_STRING " (lindqar70 library ") + lindqar::qevGetLibraryVersion() + ")\n");
+      lines[0],
+      std::string("lindqar " LINDQAR_VERSION_STRING " (lindqar70 library ") + lindqar::qevGetLibraryVersion() + ")");
+  EXPECT_EQ(lines[1], "Copyright (C) 2026 The lindqar70 authors.");
+  EXPECT_EQ(lines[2], "License MIT: <https://opensource.org/licenses/MIT>.");
 }
 
 TEST_F(ToolConventions, UsageErrorsGoToStderrWithTwo) {

@@ -74,8 +74,7 @@ TEST_F(ToolEnv, PrefixAndJsonForm) {
   EXPECT_EQ(json["working_directories"][1], b);
   EXPECT_TRUE(json["platform"].is_null());  // absent values are null
   EXPECT_EQ(json["vx_wq_cns"], path(root_ / "install/standard/vx_wq.cns"));
-  EXPECT_EQ(json["problems"],
-            nlohmann::json::array({"working directory missing: " + Backslashed(root_ / "work/missing")}));
+  EXPECT_EQ(json["problems"], nlohmann::json::array({"working directory missing: " + Native(root_ / "work/missing")}));
 }
 
 // env --check: every reason the installation cannot work is on stderr, and the exit code
@@ -86,7 +85,9 @@ TEST_F(ToolEnv, CheckNamesEveryProblem) {
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     std::vector<std::string> problems;
   };
-  const std::string missing = Backslashed(root_ / "work/missing");
+  // Paths in the system's form, as in the rest of the report.
+  const std::string missing = Native(root_ / "work/missing");
+  const std::string standard = Native("ZAV_HOME/standard");
   const Case cases[] = {
       {"a missing entry", {}, {"working directory missing: " + missing}},
       {"complete", {{"WDIR", workA() + ";" + workB()}}, {}},
@@ -95,14 +96,14 @@ TEST_F(ToolEnv, CheckNamesEveryProblem) {
        {"WDIR is not set",
         "no working directory is writable",
         "ZAV_HOME is not set",
-        "settings file not found: vx_wq.cns (under ZAV_HOME\\standard)",
-        "settings file not found: vekt.ini (under ZAV_HOME\\standard)",
+        "settings file not found: vx_wq.cns (under " + standard + ")",
+        "settings file not found: vekt.ini (under " + standard + ")",
         "settings file not found: user.cns (in no working directory)"}},
       {"an empty entry, no settings files",
        {{"WDIR", workA() + ";"}, {"ZAV_HOME", root_ / "work"}},
        {"WDIR has an empty entry",
-        "settings file not found: vx_wq.cns (under ZAV_HOME\\standard)",
-        "settings file not found: vekt.ini (under ZAV_HOME\\standard)"}},
+        "settings file not found: vx_wq.cns (under " + standard + ")",
+        "settings file not found: vekt.ini (under " + standard + ")"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

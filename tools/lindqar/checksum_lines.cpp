@@ -57,19 +57,29 @@ std::string CrcText(unsigned long crc) {
   return hex;
 }
 
-std::string SumLine(unsigned long crc, const std::string& name) {
-  return NeedsEscape(name) ? "\\" + CrcText(crc) + "  " + Escaped(name) : CrcText(crc) + "  " + name;
+std::string SumLine(unsigned long crc, const std::string& name, bool zero) {
+  return !zero && NeedsEscape(name) ? "\\" + CrcText(crc) + "  " + Escaped(name) : CrcText(crc) + "  " + name;
 }
 
-std::string ShownName(const std::string& name) { return NeedsEscape(name) ? "\\" + Escaped(name) : name; }
+std::string TotalLine(unsigned long crc) { return "# total " + CrcText(crc); }
 
-std::optional<ListedSum> ParseSumLine(std::string line) {
+std::string ShownName(const std::string& name, bool zero) {
+  return !zero && NeedsEscape(name) ? "\\" + Escaped(name) : name;
+}
+
+std::optional<ListedSum> ParseSumLine(std::string line, bool zero) {
   // A list written on Windows in text mode ends its lines with CR LF; a carriage return of
   // a name itself is always escaped.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const bool escaped = !line.empty() && line[0] == '\\';
+  if (!zero && !line.empty() && line.back() == '\r') line.pop_back();
+  // A name ends at no NUL: one inside a line makes it no checksum line.
+  if (line.find('\0') != std::string::npos) return std::nullopt;
+  const bool escaped = !zero && !line.empty() && line[0] == '\\';
   const std::size_t start = escaped ? 1 : 0;
-  if (line.size() < start + 11 || line.compare(start + 8, 2, "  ") != 0) return std::nullopt;
+  // Two blanks before the name, or a blank and the binary marker "*" (which changes
+  // nothing here: every file is read as bytes).
+  if (line.size() < start + 11 || line[start + 8] != ' ' || (line[start + 9] != ' ' && line[start + 9] != '*')) {
+    return std::nullopt;
+  }
   ListedSum sum;
   for (std::size_t i = start; i < start + 8; ++i) {
     const int digit = HexDigit(line[i]);

@@ -2,6 +2,8 @@
 // The subcommands' common ground: literal positional arguments and one help per command.
 #include "commands.h"
 
+#include <algorithm>
+
 namespace lindqar::tool {
 namespace {
 
@@ -10,15 +12,30 @@ std::vector<std::string>& WordsAfterDashes() {
   return words;
 }
 
+// The options that stand for a list of arguments (Command::List), for HelpFormatter.
+std::vector<const CLI::Option*>& ListOptions() {
+  static std::vector<const CLI::Option*> options;
+  return options;
+}
+
 }  // namespace
+
+std::string HelpFormatter::make_option_usage(const CLI::Option* option) const {
+  std::string usage = CLI::Formatter::make_option_usage(option);
+  const std::vector<const CLI::Option*>& lists = ListOptions();
+  if (std::find(lists.begin(), lists.end(), option) != lists.end()) {
+    usage.insert(usage.back() == ']' ? usage.size() - 1 : usage.size(), "...");
+  }
+  return usage;
+}
 
 void Command::SetWordsAfterDashes(std::vector<std::string> words) { WordsAfterDashes() = std::move(words); }
 
-void Command::Show(const std::string& name, const std::string& description) {
+CLI::Option* Command::Show(const std::string& name, const std::string& description) {
   allow_extras();
   // An option that may take no more than zero arguments is never given one: it only
   // names the argument in the help.
-  add_option(name, shown_.emplace_back(), description)->expected(0, 0)->allow_extra_args(false)->type_name("");
+  return add_option(name, shown_.emplace_back(), description)->expected(0, 0)->allow_extra_args(false)->type_name("");
 }
 
 void Command::Argument(const std::string& name, const std::string& description, std::string& value) {
@@ -28,7 +45,7 @@ void Command::Argument(const std::string& name, const std::string& description, 
 
 void Command::List(const std::string& name, const std::string& description, std::vector<std::string>& values,
                    bool required) {
-  Show(name, description);
+  ListOptions().push_back(Show(name, description));
   list_ = &values;
   listName_ = name;
   listRequired_ = required;

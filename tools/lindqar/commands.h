@@ -47,13 +47,20 @@ class Command : public CLI::App {
     std::string name;
     std::string* value;
   };
-  void Show(const std::string& name, const std::string& description);
+  CLI::Option* Show(const std::string& name, const std::string& description);
 
   std::list<std::vector<std::string>> shown_;  // what CLI11's options of the help hold: nothing
   std::vector<Slot> arguments_;
   std::vector<std::string>* list_ = nullptr;
   std::string listName_;
   bool listRequired_ = false;
+};
+
+// The help as CLI11 writes it, but a list of arguments is shown as "FILE..." in the
+// usage line.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_usage(const CLI::Option* option) const override;
 };
 
 // A subcommand: `summary` stands in the list of `lindqar --help`, `details` (when given)

@@ -99,7 +99,8 @@ Report Gather(const EnvOptions& options) {
 // ---- the installation check -----------------------------------------------------------
 
 // What keeps the installation from working, one sentence each; empty when nothing does.
-std::vector<std::string> Problems(const Report& report) {
+// Paths as the rest of the report shows them.
+std::vector<std::string> Problems(const Report& report, bool libraryForm) {
   std::vector<std::string> problems;
   if (report.wdirVariable.empty()) problems.push_back("WDIR is not set");
   bool anyWritable = false;
@@ -107,14 +108,16 @@ std::vector<std::string> Problems(const Report& report) {
     if (dir.path.empty()) {
       problems.push_back("WDIR has an empty entry");
     } else if (!dir.exists) {
-      problems.push_back("working directory missing: " + dir.path);
+      problems.push_back("working directory missing: " + ShownPath(dir.path, libraryForm));
     }
     anyWritable = anyWritable || dir.writable;
   }
   if (!anyWritable) problems.push_back("no working directory is writable");
   if (report.installRoot.empty()) problems.push_back("ZAV_HOME is not set");
-  if (report.vxCns.empty()) problems.push_back("settings file not found: vx_wq.cns (under ZAV_HOME\\standard)");
-  if (report.standardIni.empty()) problems.push_back("settings file not found: vekt.ini (under ZAV_HOME\\standard)");
+  // The folder named as the system writes paths, as every other path of the report.
+  const std::string standard = ShownPath("ZAV_HOME\\standard", libraryForm);
+  if (report.vxCns.empty()) problems.push_back("settings file not found: vx_wq.cns (under " + standard + ")");
+  if (report.standardIni.empty()) problems.push_back("settings file not found: vekt.ini (under " + standard + ")");
   if (report.userCns.empty()) problems.push_back("settings file not found: user.cns (in no working directory)");
   return problems;
 }
@@ -212,7 +215,7 @@ void PrintJsonReport(const Report& report, const std::vector<std::string>& probl
 
 int RunEnv(const EnvOptions& options) {
   const Report report = Gather(options);
-  const std::vector<std::string> problems = Problems(report);
+  const std::vector<std::string> problems = Problems(report, options.libraryForm);
   if (options.json) {
     PrintJsonReport(report, problems);
   } else {

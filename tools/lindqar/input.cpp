@@ -1,71 +1,103 @@
 // SPDX-License-Identifier: MIT
-// Whole files and standard input for the lindqar tool.
+// The tool's inputs by their system names, and their lines.
 #include "input.h"
 
-#include "system.h"
-
-#include <lindqar/paths.h>
-
-#include <algorithm>
-#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace lindqar::tool {
 namespace {
 
-// Reads of this size: few system calls, and the data's own buffer grows by doubling.
-constexpr std::size_t kReadBlock = 1 << 20;
+// Reads of lines come in blocks of this size.
+constexpr std::size_t kLineBlock = std::size_t{1} << 16;
 
 }  // namespace
 
-std::string FailureText(const CFileException& failure) {
-  if (failure.m_lOsError > 0) return std::system_category().message(static_cast<int>(failure.m_lOsError));
-  std::string text;
-  GetCFileExceptionMsg(failure.m_cause, text);
-  return text;
+InputFile::~InputFile() {
+  int ignored = 0;
+  if (handle_) Close(*handle_, ignored);
 }
 
-bool ReadStandardInput(void* buffer, std::size_t size, std::size_t& got) {
-  got = std::fread(buffer, 1, size, stdin);
-  return got != 0 || !std::ferror(stdin);
-}
-
-std::optional<std::string> ReadAll(const std::string& name, std::string& data) {
+bool InputFile::Open(const std::string& name) {
   if (name == "-") {
-    UseBinaryInput();
-    for (;;) {
-      const std::size_t before = data.size();
-      data.resize(before + kReadBlock);
-      std::size_t got = 0;
-      const bool ok = ReadStandardInput(&data[before], kReadBlock, got);
-      data.resize(before + got);
-      if (!ok) return std::string("read error");
-      if (got == 0) return std::nullopt;
+    handle_ = StandardInput();
+    return true;
+  }
+  int error = 0;
+  handle_ = OpenForReading(name, error);
+  if (!handle_) {
+    failure_ = ErrorText(error);
+    missing_ = std::errc(error) == std::errc::no_such_file_or_directory;
+  }
+  return handle_.has_value();
+}
+
+bool InputFile::Read(void* buffer, std::size_t size, std::size_t& got) {
+  int error = 0;
+  if (ReadFrom(*handle_, buffer, size, got, error)) return true;
+  failure_ = ErrorText(error);
+  return false;
+}
+
+std::optional<std::uint64_t> InputFile::Size() const { return RegularFileSize(*handle_); }
+
+LineReader::LineReader(InputFile& file, char terminator, std::size_t longest)
+    : file_(file), terminator_(terminator), longest_(longest) {}
+
+bool LineReader::Fill() {
+  if (ended_) return false;
+  block_.erase(0, at_);
+  at_ = 0;
+  const std::size_t kept = block_.size();
+  block_.resize(kept + kLineBlock);
+  std::size_t got = 0;
+  if (!file_.Read(&block_[kept], kLineBlock, got)) {
+    failed_ = true;
+    got = 0;
+  }
+  block_.resize(kept + got);
+  ended_ = got == 0;
+  return got > 0;
+}
+
+LineReader::Got LineReader::Next(std::string& line) {
+  bool tooLong = false;
+  std::size_t searched = at_;
+  for (;;) {
+    const void* end = std::memchr(block_.data() + searched, terminator_, block_.size() - searched);
+    if (end != nullptr) {
+      const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(end) - block_.data());
+      line.assign(block_, at_, stop - at_);
+      at_ = stop + 1;
+      if (tooLong || line.size() > longest_) {
+        line.clear();
+        return kTooLong;
+      }
+      return kLine;
     }
-  }
-  CFile file;
-  CFileException failure;
-  if (!file.Open(name.c_str(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &failure)) {
-    return FailureText(failure);
-  }
-  std::size_t kept = data.size();
-  try {
-    data.reserve(kept + static_cast<std::size_t>(file.GetLength()));
-    for (;;) {
-      data.resize(kept + kReadBlock);
-      const UINT got = file.Read(&data[kept], static_cast<UINT>(kReadBlock));
-      kept += got;
-      data.resize(kept);
-      if (got == 0) break;
+    // A line that outgrows the limit is dropped as it comes, so that it takes no memory.
+    if (block_.size() - at_ > longest_) {
+      tooLong = true;
+      at_ = block_.size();
     }
-    file.Close();
-  } catch (CFileException* readFailure) {
-    data.resize(kept);
-    const std::string text = FailureText(*readFailure);
-    readFailure->Delete();
-    return text;
+    searched = block_.size() - at_;
+    if (!Fill()) {
+      searched = 0;
+      if (failed_) return kFailed;
+      if (at_ == block_.size()) {
+        if (!tooLong) return kEnd;
+        return kTooLong;
+      }
+      line.assign(block_, at_, std::string::npos);
+      at_ = block_.size();
+      if (tooLong || line.size() > longest_) {
+        line.clear();
+        return kTooLong;
+      }
+      return kLine;
+    }
+    // After Fill the kept part starts at 0; search only the new bytes.
   }
-  return std::nullopt;
 }
 
 }  // namespace lindqar::tool

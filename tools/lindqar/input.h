@@ -1,31 +1,73 @@
 // SPDX-License-Identifier: MIT
-// Input of the lindqar tool: whole files (or standard input, "-") read in large blocks,
-// through the library's file class, so that a path means what it means to the library
-// (on POSIX a backslash is a separator too).
+// Input of the lindqar tool: its FILE operands opened by the names the system gives them
+// ("-" is standard input), read as streams whatever they are (a regular file, a FIFO, a
+// pipe of a process substitution, a device), and the lines of such an input one at a
+// time.
 //
-//   std::string data;
-//   if (auto failure = ReadAll("sums.txt", data)) PrintError("sums.txt: " + *failure);
+//   InputFile list;
+//   if (!list.Open("sums.txt")) PrintError("sums.txt: " + list.Failure());
+//   LineReader lines(list, '\n', kLongestLine);
+//   for (std::string line; lines.Next(line) == LineReader::kLine;) Check(line);
 #ifndef LINDQAR_TOOL_INPUT_H
 #define LINDQAR_TOOL_INPUT_H
 
-#include <lindqar/platform.h>
+#include "system.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace lindqar::tool {
 
-// Appends the content of `name` ("-": standard input, bytes unchanged) to `data`. The
-// reason when it cannot be opened or read; `data` then holds what was read before.
-std::optional<std::string> ReadAll(const std::string& name, std::string& data);
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
 
-// The sentence of a file failure the library's file class reports: the system's own
-// message of its error code when there is one, else the library's text of its cause.
-std::string FailureText(const CFileException& failure);
+  // False, with Failure(), when `name` cannot be opened.
+  bool Open(const std::string& name);
+  // Up to `size` bytes; `got` 0 at the end. False, with Failure(), when the read failed.
+  bool Read(void* buffer, std::size_t size, std::size_t& got);
+  // The size of a regular file; nullopt for a stream.
+  std::optional<std::uint64_t> Size() const;
+  // The system's sentence for the last failure ("No such file or directory").
+  const std::string& Failure() const { return failure_; }
+  // True when the open failed because there is no such file.
+  bool Missing() const { return missing_; }
 
-// Up to `size` bytes of standard input into `buffer` (binary, see UseBinaryInput): false
-// when the read failed, `got` 0 at its end. The library's CrcReader for "-".
-bool ReadStandardInput(void* buffer, std::size_t size, std::size_t& got);
+ private:
+  std::optional<FileHandle> handle_;
+  std::string failure_;
+  bool missing_ = false;
+};
+
+// The lines of an input, each without its terminator; the last may lack one. Memory stays
+// within a read block and the longest line kept.
+class LineReader {
+ public:
+  enum Got { kLine, kTooLong, kEnd, kFailed };
+
+  // Lines longer than `longest` bytes are passed over whole (kTooLong).
+  LineReader(InputFile& file, char terminator, std::size_t longest);
+
+  // The next line into `line`; kEnd after the last, kFailed when a read failed (the
+  // file's Failure() tells why).
+  Got Next(std::string& line);
+
+ private:
+  bool Fill();
+
+  InputFile& file_;
+  char terminator_;
+  std::size_t longest_;
+  std::string block_;
+  std::size_t at_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
 
 }  // namespace lindqar::tool
 

@@ -16,8 +16,11 @@ _lindqar() {
     env) options="--prefix --create --check --library-form --json --help" ;;
     find) options="--dir --all --cwd --prefix --library-form --json --help" ;;
     fetch) options="--mode --dir --prefix --library-form --json --help" ;;
-    checksum) options="--total --check -c --quiet --status --progress --json --help" ;;
-    sort) options="--natural --reverse -r --descending --ignore-case -f --unique -u --zero-terminated -z --output -o --help" ;;
+    checksum) options="--total --check -c --ignore-missing --quiet --status --strict --warn -w --zero -z --jobs -j --progress --json --help" ;;
+    sort)
+      options="--natural --reverse -r --descending --ignore-case -f --unique -u --zero-terminated -z --output -o"
+      options+=" --buffer-size -S --temporary-directory -T --parallel --help"
+      ;;
     resolve) options="--library-form --json --help" ;;
     native) options="--json --help" ;;
     match) options="--quiet -q --help" ;;
@@ -36,7 +39,11 @@ _lindqar() {
       [[ $command == fetch ]] && _filedir -d
       [[ $command == fetch ]] && return
       ;;
-    --prefix) return ;;
+    --prefix | -S | --buffer-size | -j | --jobs | --parallel) return ;;
+    -T | --temporary-directory)
+      _filedir -d
+      return
+      ;;
     -o | --output)
       _filedir
       return

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,10 +71,17 @@ int main(int argc, char** argv) {
                "lindqar"};
   // The tool's own version, and the one of the library it has loaded (which may be another
   // build than the headers it was compiled with).
-  app.set_version_flag(
-      "--version",
-      std::string("lindqar " LINDQAR_TOOL_VERSION " (lindqar70 library ") + lindqar::qevGetLibraryVersion() + ")",
-      "Print the tool's and the library's version and exit");
+  // The copyright and licence lines follow, as the GNU tools print them.
+  app.set_version_flag("--version",
+                       std::string("lindqar " LINDQAR_TOOL_VERSION " (lindqar70 library ") +
+                           lindqar::qevGetLibraryVersion() +
+                           ")\n"
+                           "Copyright (C) 2026 The lindqar70 authors.\n"
+                           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.",
+                       "Print the tool's and the library's version and exit");
+  app.formatter(std::make_shared<lindqar::tool::HelpFormatter>());
   app.require_subcommand(1);
   app.failure_message(FailureLine);
 
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
   lindqar::tool::AddIdentityCommands(app, run);
   app.footer("Exit codes: 0 success; 1 a negative answer (not found, no match, copy refused, a file that "
              "cannot be read, a failed check or comparison); 2 trouble (a usage error, output that cannot "
-             "be written, input of sort that cannot be read).\n");
+             "be written, input of sort that cannot be read or held, no memory left).\n");
 
   // CLI11 reads the words before the first "--"; the commands take those after it as
   // they are (commands.h).
@@ -101,6 +110,11 @@ int main(int argc, char** argv) {
     // Help and version are "errors" with the code 0; everything else CLI11 or a command
     // rejects on its command line is a usage error, whatever its own code.
     code = Exit(app, error);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out anywhere (a sort whose lines do not fit, a limit of the process):
+    // trouble, told as such, never an abort.
+    lindqar::tool::PrintError("out of memory");
+    return lindqar::tool::kExitTrouble;
   }
   if (const std::optional<std::string> failure = lindqar::tool::FinishOutput()) {
     lindqar::tool::PrintError("write error: " + *failure);

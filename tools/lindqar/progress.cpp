@@ -41,32 +41,21 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-Progress::Progress(bool shown, std::uint64_t totalBytes)
-    : shown_(shown), total_(totalBytes), start_(std::chrono::steady_clock::now()) {}
+Progress::Progress(bool forced)
+    : forced_(forced), terminal_(StderrIsTerminal()), start_(std::chrono::steady_clock::now()) {}
 
-void Progress::Begin(const std::string& name) {
-  name_ = name;
-  current_ = 0;
-  Update(0);
-}
+void Progress::AddWork(std::uint64_t bytes) { total_ += bytes; }
 
-void Progress::Update(std::uint64_t bytes) {
-  current_ = bytes;
-  if (!shown_) return;
+void Progress::Show(std::uint64_t done, const std::string& name) {
+  if (!forced_ && !(terminal_ && total_ > kProgressThreshold)) return;
   const auto now = std::chrono::steady_clock::now();
   if (everDrawn_ && now - drawnAt_ < kRedrawInterval) return;
   drawnAt_ = now;
   everDrawn_ = true;
-  Draw();
+  Draw(done, name);
 }
 
-void Progress::End(std::uint64_t bytes) {
-  finished_ += bytes;
-  current_ = 0;
-}
-
-void Progress::Draw() {
-  const std::uint64_t done = finished_ + current_;
+void Progress::Draw(std::uint64_t done, const std::string& name) {
   const double share = total_ == 0 ? 1.0 : std::min(1.0, static_cast<double>(done) / static_cast<double>(total_));
   const int filled = static_cast<int>(share * kBarWidth);
   std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
@@ -85,7 +74,7 @@ void Progress::Draw() {
   // The line stays shorter than the terminal: a line that wraps could not be redrawn or
   // wiped by a carriage return. The name is cut to what is left of the width.
   const std::size_t width = static_cast<std::size_t>(std::max(TerminalColumns(), 20) - 1);
-  if (line.size() < width) line += name_.substr(0, width - line.size());
+  if (line.size() < width) line += name.substr(0, width - line.size());
   if (line.size() > width) line.resize(width);
   // The name may hold bytes that are no printable characters; they are drawn as "?".
   for (char& c : line) {

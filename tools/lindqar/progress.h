@@ -6,7 +6,8 @@
 //   [#########...........]  45%  1.8 GiB of 4.0 GiB  912 MiB/s  0:02 left  big.bin
 //
 // It is wiped, to the last character drawn, before every line of output, so that results
-// and errors stay readable when stdout and stderr are the same terminal.
+// and errors stay readable when stdout and stderr are the same terminal. It is drawn from
+// one thread, the one that prints the results.
 #ifndef LINDQAR_TOOL_PROGRESS_H
 #define LINDQAR_TOOL_PROGRESS_H
 
@@ -16,31 +17,30 @@
 
 namespace lindqar::tool {
 
+// The bar is shown on a terminal above this many bytes in all (or always when forced).
+inline constexpr std::uint64_t kProgressThreshold = 64ull * 1024 * 1024;
+
 class Progress {
  public:
-  // A bar for `totalBytes` of work; nothing is ever drawn unless `shown`.
-  Progress(bool shown, std::uint64_t totalBytes);
+  // A bar that is drawn when `forced`, or on a terminal once the work passes the threshold.
+  explicit Progress(bool forced);
   ~Progress() { Wipe(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
 
-  // The reading of `name` starts.
-  void Begin(const std::string& name);
-  // `bytes` of the current file are read (the library's progress callback).
-  void Update(std::uint64_t bytes);
-  // The current file is done after `bytes`.
-  void End(std::uint64_t bytes);
+  // `bytes` more to read in all.
+  void AddWork(std::uint64_t bytes);
+  // `done` bytes of all are read, `name` being read now.
+  void Show(std::uint64_t done, const std::string& name);
   // Clears the bar's line, before a line of output.
   void Wipe();
 
  private:
-  void Draw();
+  void Draw(std::uint64_t done, const std::string& name);
 
-  bool shown_;
-  std::uint64_t total_;
-  std::uint64_t finished_ = 0;  // bytes of the files done
-  std::uint64_t current_ = 0;   // bytes of the file being read
-  std::string name_;
+  bool forced_;
+  bool terminal_;
+  std::uint64_t total_ = 0;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point drawnAt_;
   bool everDrawn_ = false;

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: MIT
+// lindqar sort in byte order: runs of lines in memory, sorted on several threads, and the
+// runs that do not fit merged from temporary files. Byte order is total (lines that
+// compare equal are the same bytes), so the result is exact however the work is split.
+#include "output.h"
+#include "sort.h"
+#include "system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <queue>
+#include <system_error>
+#include <thread>
+
+namespace lindqar::tool {
+namespace {
+
+// What a line costs in a run beside its text: its view.
+constexpr std::uint64_t kViewBytes = sizeof(std::string_view);
+// Reads of the input, and the blocks of each run read back while merging.
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+// Runs merged at once; more are merged in steps, kMergeWidth into one.
+constexpr std::size_t kMergeWidth = 16;
+// A thread gets a share of at least this many lines.
+constexpr std::size_t kLinesPerThread = std::size_t{1} << 15;
+// The smallest memory a run is given, whatever -S says.
+constexpr std::uint64_t kLeastMemory = 64 * 1024;
+
+using Line = std::string_view;
+
+struct Order {
+  bool reverse;
+  bool operator()(const Line& a, const Line& b) const { return reverse ? b < a : a < b; }
+};
+
+// Where sorted lines go, dropping exact repeats with -u.
+class Emitter {
+ public:
+  Emitter(bool unique, std::function<void(Line)> out) : unique_(unique), out_(std::move(out)) {}
+  void operator()(Line line) {
+    if (unique_) {
+      if (any_ && line == last_) return;
+      last_.assign(line.data(), line.size());
+      any_ = true;
+    }
+    out_(line);
+  }
+
+ private:
+  bool unique_;
+  std::function<void(Line)> out_;
+  std::string last_;
+  bool any_ = false;
+};
+
+// Sorts `lines` in `parts` shares at once and hands them out merged, in order.
+void SortAndEmit(std::vector<Line>& lines, const Order& order, unsigned threads, Emitter& emit) {
+  const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, lines.size() / kLinesPerThread));
+  std::vector<std::size_t> bounds(parts + 1);
+  for (std::size_t i = 0; i <= parts; ++i) bounds[i] = lines.size() * i / parts;
+  std::vector<std::thread> workers;
+  std::exception_ptr failure;
+  for (std::size_t i = 1; i < parts; ++i) {
+    try {
+      workers.emplace_back([&, i] { std::sort(lines.begin() + bounds[i], lines.begin() + bounds[i + 1], order); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this share is sorted here.
+      std::sort(lines.begin() + bounds[i], lines.begin() + bounds[i + 1], order);
+    }
+  }
+  std::sort(lines.begin(), lines.begin() + bounds[1], order);
+  for (std::thread& worker : workers) worker.join();
+  if (parts == 1) {
+    for (const Line line : lines) emit(line);
+    return;
+  }
+  // The shares merged as they are written: no second list of views.
+  using Head = std::pair<std::size_t, std::size_t>;  // (next line, end of its share)
+  const auto later = [&](const Head& a, const Head& b) { return order(lines[b.first], lines[a.first]); };
+  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
+  for (std::size_t i = 0; i < parts; ++i) {
+    if (bounds[i] < bounds[i + 1]) heads.emplace(bounds[i], bounds[i + 1]);
+  }
+  while (!heads.empty()) {
+    Head head = heads.top();
+    heads.pop();
+    emit(lines[head.first]);
+    if (++head.first < head.second) heads.push(head);
+  }
+}
+
+// A sorted run in a temporary file, and reading it back line by line.
+class Run {
+ public:
+  Run(const std::string& directory, char terminator) : terminator_(terminator) {
+    int error = 0;
+    const std::optional<FileHandle> file = OpenTemporary(directory, error);
+    if (!file) throw SortFailure{"cannot make a temporary file in " + directory + ": " + ErrorText(error)};
+    file_ = *file;
+  }
+  ~Run() {
+    int ignored = 0;
+    Close(file_, ignored);
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  void Write(Line line) {
+    buffer_.append(line.data(), line.size());
+    buffer_ += terminator_;
+    if (buffer_.size() >= kReadBlock) FlushWrites();
+  }
+
+  // Ends the writing; reading starts at the first line.
+  void StartReading(std::size_t block) {
+    FlushWrites();
+    int error = 0;
+    if (!Rewind(file_, error)) throw SortFailure{"temporary file: " + ErrorText(error)};
+    std::string().swap(buffer_);
+    block_ = block;
+  }
+
+  // The next line; false at the end. The view holds until the next call.
+  bool Next(Line& line) {
+    for (;;) {
+      const void* end = std::memchr(buffer_.data() + at_, terminator_, buffer_.size() - at_);
+      if (end != nullptr) {
+        const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.data());
+        line = Line(buffer_.data() + at_, stop - at_);
+        at_ = stop + 1;
+        return true;
+      }
+      buffer_.erase(0, at_);
+      at_ = 0;
+      const std::size_t kept = buffer_.size();
+      const std::size_t more = std::max(block_, kept);
+      buffer_.resize(kept + more);
+      std::size_t got = 0;
+      int error = 0;
+      if (!ReadFrom(file_, &buffer_[kept], more, got, error)) throw SortFailure{"temporary file: " + ErrorText(error)};
+      buffer_.resize(kept + got);
+      // Every line of a run ends with its terminator.
+      if (got == 0) return false;
+    }
+  }
+
+ private:
+  void FlushWrites() {
+    int error = 0;
+    if (!WriteTo(file_, buffer_.data(), buffer_.size(), error)) {
+      throw SortFailure{"write error: temporary file: " + ErrorText(error)};
+    }
+    buffer_.clear();
+  }
+
+  char terminator_;
+  FileHandle file_ = -1;
+  std::string buffer_;
+  std::size_t at_ = 0;
+  std::size_t block_ = kReadBlock;
+};
+
+// Merges `runs` into `emit`, each run read back in blocks of `block` bytes.
+void Merge(std::vector<std::unique_ptr<Run>>& runs, const Order& order, std::size_t block,
+           const std::function<void(Line)>& emit) {
+  std::vector<Line> current(runs.size());
+  const auto later = [&](std::size_t a, std::size_t b) { return order(current[b], current[a]); };
+  std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heads(later);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runs[i]->StartReading(block);
+    if (runs[i]->Next(current[i])) heads.push(i);
+  }
+  while (!heads.empty()) {
+    const std::size_t i = heads.top();
+    heads.pop();
+    emit(current[i]);
+    if (runs[i]->Next(current[i])) heads.push(i);
+  }
+}
+
+}  // namespace
+
+void SortBytes(const SortOptions& options, InputStream& input, std::uint64_t memory, LineSink& sink) {
+  const char terminator = options.zeroTerminated ? '\0' : '\n';
+  const Order order{options.reverse};
+  const unsigned threads = options.parallel > 0 ? options.parallel : UsableProcessors();
+  memory = std::max(memory, kLeastMemory);
+  const std::string directory = options.directory.empty() ? TemporaryDirectory() : options.directory;
+  const std::size_t readBlock = static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, memory / 8));
+
+  std::vector<std::unique_ptr<Run>> runs;
+  std::string text;
+  // A first block the size of the input (when it is known and fits) spares the copies of
+  // a growing one.
+  const std::uint64_t known = input.KnownSize();
+  text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(known > 0 ? known + 1 : readBlock, memory)));
+  std::uint64_t lineNumber = 0;
+  bool ended = false;
+  while (!ended) {
+    // One run: the text of whole lines, read until the run's memory is reached.
+    std::size_t lines = 0;
+    std::size_t scanned = 0;  // bytes of `text` counted into `lines`
+    for (;;) {
+      const std::size_t kept = text.size();
+      if (kept + readBlock > text.capacity()) {
+        text.reserve(static_cast<std::size_t>(
+            std::max<std::uint64_t>(kept + readBlock, std::min<std::uint64_t>(2 * text.capacity(), memory))));
+      }
+      text.resize(kept + readBlock);
+      std::size_t got = 0;
+      input.Read(&text[kept], readBlock, got);
+      text.resize(kept + got);
+      if (got == 0) {
+        ended = true;
+        break;
+      }
+      const char* chunk = text.data() + kept;
+      if (terminator != '\0') {
+        if (const void* nul = std::memchr(chunk, '\0', got)) {
+          const auto before = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+          RefuseNul(lineNumber + lines +
+                    static_cast<std::size_t>(std::count(text.data() + scanned, text.data() + before, terminator)) + 1);
+        }
+      }
+      lines += static_cast<std::size_t>(std::count(chunk, chunk + got, terminator));
+      scanned = text.size();
+      if (lines > 0 && text.size() + lines * kViewBytes >= memory) break;
+    }
+    // The run ends after its last whole line; the rest begins the next one.
+    const std::size_t whole = lines == 0 ? 0 : text.rfind(terminator) + 1;
+    lineNumber += lines;
+    std::vector<Line> views;
+    views.reserve(lines);
+    for (std::size_t start = 0; start < whole;) {
+      const std::size_t stop = static_cast<std::size_t>(
+          static_cast<const char*>(std::memchr(text.data() + start, terminator, whole - start)) - text.data());
+      views.emplace_back(text.data() + start, stop - start);
+      start = stop + 1;
+    }
+    if (ended && runs.empty()) {
+      Emitter emit(options.unique, [&](Line line) { sink.Add(line); });
+      SortAndEmit(views, order, threads, emit);
+      return;
+    }
+    if (!views.empty()) {
+      runs.push_back(std::make_unique<Run>(directory, terminator));
+      Run& run = *runs.back();
+      Emitter emit(options.unique, [&](Line line) { run.Write(line); });
+      SortAndEmit(views, order, threads, emit);
+    }
+    std::vector<Line>().swap(views);
+    text.erase(0, whole);
+  }
+  std::string().swap(text);
+
+  // Merge steps while there are more runs than can be merged at once.
+  const auto block = static_cast<std::size_t>(
+      std::max<std::uint64_t>(4096, std::min<std::uint64_t>(kReadBlock, memory / (kMergeWidth + 1))));
+  while (runs.size() > kMergeWidth) {
+    std::vector<std::unique_ptr<Run>> group;
+    for (std::size_t i = 0; i < kMergeWidth; ++i) group.push_back(std::move(runs[i]));
+    runs.erase(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(kMergeWidth));
+    auto merged = std::make_unique<Run>(directory, terminator);
+    Run& into = *merged;
+    Merge(group, order, block, [&](Line line) { into.Write(line); });
+    group.clear();
+    runs.push_back(std::move(merged));
+  }
+  Emitter emit(options.unique, [&](Line line) { sink.Add(line); });
+  Merge(runs, order, block, [&](Line line) { emit(line); });
+}
+
+}  // namespace lindqar::tool
