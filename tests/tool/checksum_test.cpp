@@ -120,7 +120,9 @@ TEST_F(ToolChecksum, UnreadableEntriesAreReportedAndTheRestGoesOn) {
   // The system's sentence after the name, as for every other failure.
   EXPECT_EQ(errors[0], "lindqar: " + missing + ": " + std::strerror(ENOENT));
   EXPECT_EQ(errors[1].rfind("lindqar: " + dir.path() + ": ", 0), 0u) << errors[1];
-  if (!IsWindows()) EXPECT_EQ(errors[1], "lindqar: " + dir.path() + ": " + std::strerror(EISDIR));
+  if (!IsWindows()) {
+    EXPECT_EQ(errors[1], "lindqar: " + dir.path() + ": " + std::strerror(EISDIR));
+  }
 }
 
 // A failed read gives the system's reason, and no checksum of the part read before.
