@@ -2,7 +2,7 @@
 // The subcommands' common ground: literal positional arguments and one help per command.
 #include "commands.h"
 
-#include <algorithm>
+#include <map>
 
 namespace lindqar::tool {
 namespace {
@@ -12,21 +12,24 @@ std::vector<std::string>& WordsAfterDashes() {
   return words;
 }
 
-// The options that stand for a list of arguments (Command::List), for HelpFormatter.
-std::vector<const CLI::Option*>& ListOptions() {
-  static std::vector<const CLI::Option*> options;
-  return options;
+// How HelpFormatter shows the options that stand for positional arguments.
+struct Shown {
+  bool list = false;      // "NAME..."
+  bool required = false;  // without the brackets of an optional one
+};
+std::map<const CLI::Option*, Shown>& ShownArguments() {
+  static std::map<const CLI::Option*, Shown> shown;
+  return shown;
 }
 
 }  // namespace
 
 std::string HelpFormatter::make_option_usage(const CLI::Option* option) const {
   std::string usage = CLI::Formatter::make_option_usage(option);
-  const std::vector<const CLI::Option*>& lists = ListOptions();
-  if (std::find(lists.begin(), lists.end(), option) != lists.end()) {
-    usage.insert(usage.back() == ']' ? usage.size() - 1 : usage.size(), "...");
-  }
-  return usage;
+  const auto found = ShownArguments().find(option);
+  if (found == ShownArguments().end() || usage.size() < 2 || usage.front() != '[') return usage;
+  usage = usage.substr(1, usage.size() - 2) + (found->second.list ? "..." : "");
+  return found->second.required ? usage : "[" + usage + "]";
 }
 
 void Command::SetWordsAfterDashes(std::vector<std::string> words) { WordsAfterDashes() = std::move(words); }
@@ -39,13 +42,13 @@ CLI::Option* Command::Show(const std::string& name, const std::string& descripti
 }
 
 void Command::Argument(const std::string& name, const std::string& description, std::string& value) {
-  Show(name, description);
+  ShownArguments()[Show(name, description)] = Shown{false, true};
   arguments_.push_back({name, &value});
 }
 
 void Command::List(const std::string& name, const std::string& description, std::vector<std::string>& values,
                    bool required) {
-  ListOptions().push_back(Show(name, description));
+  ShownArguments()[Show(name, description)] = Shown{true, required};
   list_ = &values;
   listName_ = name;
   listRequired_ = required;
