@@ -15,18 +15,6 @@ namespace {
 
 using ToolLimits = ToolTest;
 
-// A shell script run with the tool as $T and the further words as $1...
-ProcessResult Shell(const std::string& script, const std::vector<std::string>& words) {
-  std::vector<std::string> args = {"-c", "T=\"$0\"; " + script};
-#ifdef LINDQAR_TOOL_PATH
-  args.push_back(LINDQAR_TOOL_PATH);
-#endif
-  args.insert(args.end(), words.begin(), words.end());
-  std::optional<ProcessResult> result = RunProgram("/bin/bash", args);
-  EXPECT_TRUE(result.has_value());
-  return result.value_or(ProcessResult());
-}
-
 // Lines of 0 to 40 bytes of every value but the line feed and NUL, some repeated.
 std::string MixedLines(std::size_t bytes) {
   std::string text;

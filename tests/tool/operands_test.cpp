@@ -17,19 +17,6 @@ namespace {
 
 using ToolOperands = ToolTest;
 
-// A shell script run with the tool as $T and the further words as $1...: the operands
-// that only a shell makes (FIFOs with a writer, process substitution).
-ProcessResult Shell(const std::string& script, const std::vector<std::string>& words) {
-  std::vector<std::string> args = {"-c", "T=\"$0\"; " + script};
-#ifdef LINDQAR_TOOL_PATH
-  args.push_back(LINDQAR_TOOL_PATH);
-#endif
-  args.insert(args.end(), words.begin(), words.end());
-  std::optional<ProcessResult> result = RunProgram("/bin/bash", args);
-  EXPECT_TRUE(result.has_value());
-  return result.value_or(ProcessResult());
-}
-
 std::string Hex(unsigned long value) {
   char text[16];
   std::snprintf(text, sizeof text, "%08lX", value & 0xFFFFFFFFul);

@@ -44,6 +44,19 @@ class ToolTest : public ::testing::Test {
 #endif
   }
 
+  // A bash script run with the tool as $T and `words` as $1...: the operands that only a
+  // shell makes (FIFOs with a writer, process substitution, limits of ulimit). POSIX only.
+  static ProcessResult Shell(const std::string& script, const std::vector<std::string>& words) {
+    std::vector<std::string> args = {"-c", "T=\"$0\"; " + script};
+#ifdef LINDQAR_TOOL_PATH
+    args.push_back(LINDQAR_TOOL_PATH);
+#endif
+    args.insert(args.end(), words.begin(), words.end());
+    std::optional<ProcessResult> result = RunProgram("/bin/bash", args);
+    EXPECT_TRUE(result.has_value()) << "bash could not be started";
+    return result.value_or(ProcessResult());
+  }
+
   // Run with `output` as the tool's standard output, on which every write fails.
   static ProcessResult RunBroken(const std::vector<std::string>& args, BrokenOutput output,
                                  const std::string& input = std::string()) {
