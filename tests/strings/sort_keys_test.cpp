@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "strings/sort_keys.h"
+#include "strings/sorting/sort_keys.h"
 #include "tests/strings/reference_ordering.h"
 
 namespace {
@@ -20,7 +20,7 @@ using lindqar::sortkey::KeyPrefix;
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-// The natural sort's token order (strings/natural_tree.h) from its definition: texts as
+// The natural sort's token order (strings/sorting/natural_tree.h) from its definition: texts as
 // lists of tokens, a byte or a run of digits read as its number, compared token by token
 // (a byte by its weight and then by its value, a number by value, a number against a byte
 // by the weight of its first digit), a text that ends first before; texts of equal tokens

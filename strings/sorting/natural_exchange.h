@@ -15,8 +15,8 @@
 // descending, so that descending swaps tied texts too. A ties where the first differing
 // bytes weigh the same, and its ties are not transitive, so tied texts come out in an order
 // of the sort's own, which callers see; this form gives exactly that order.
-#ifndef LINDQAR_STRINGS_NATURAL_EXCHANGE_H
-#define LINDQAR_STRINGS_NATURAL_EXCHANGE_H
+#ifndef LINDQAR_STRINGS_SORTING_NATURAL_EXCHANGE_H
+#define LINDQAR_STRINGS_SORTING_NATURAL_EXCHANGE_H
 
 #include <cstddef>
 #include <string_view>
@@ -32,4 +32,4 @@ std::vector<std::size_t> SortNatural(const std::vector<std::string_view>& texts,
 
 }  // namespace lindqar::exchange
 
-#endif  // LINDQAR_STRINGS_NATURAL_EXCHANGE_H
+#endif  // LINDQAR_STRINGS_SORTING_NATURAL_EXCHANGE_H

@@ -6,8 +6,8 @@
 // not identical (case variants ignoring case, say), its result orders tied items in a way
 // of its own, which callers see; this form gives exactly that result. The natural order's
 // ties, which are no weak order, are in natural_exchange.h.
-#ifndef LINDQAR_STRINGS_EXCHANGE_SORT_H
-#define LINDQAR_STRINGS_EXCHANGE_SORT_H
+#ifndef LINDQAR_STRINGS_SORTING_EXCHANGE_SORT_H
+#define LINDQAR_STRINGS_SORTING_EXCHANGE_SORT_H
 
 #include <cstddef>
 #include <vector>
@@ -21,4 +21,4 @@ std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks);
 
 }  // namespace lindqar::exchange
 
-#endif  // LINDQAR_STRINGS_EXCHANGE_SORT_H
+#endif  // LINDQAR_STRINGS_SORTING_EXCHANGE_SORT_H

@@ -7,15 +7,15 @@
 // above, its children are cut where they part at exactly L, and odd levels are parallel.
 // Texts that A reads as the same but that differ after a zero byte part at a level of
 // their own, deeper than any that tokens give and shallower than identical texts: tied.
-#include "strings/natural_tree.h"
+#include "strings/sorting/natural_tree.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/prefetch.h"
-#include "strings/natural_compare.h"
-#include "strings/sort_keys.h"
+#include "strings/sorting/natural_compare.h"
+#include "strings/sorting/sort_keys.h"
 
 namespace lindqar::natural {
 namespace {
@@ -205,7 +205,7 @@ std::size_t Tree::KidOf(const TreeNode& node, std::size_t pos) const {
 
 Tree BuildTree(const std::vector<std::string_view>& texts) {
   const std::size_t n = texts.size();
-  // Each text with the first 16 bytes of its token-order key (strings/sort_keys.h): the
+  // Each text with the first 16 bytes of its token-order key (strings/sorting/sort_keys.h): the
   // sort reads the texts only where two prefixes are equal.
   struct Text {
     sortkey::KeyPrefix key;

@@ -3,7 +3,7 @@
 // for plain texts, for standard strings and as a function object.
 #include <lindqar/strings.h>
 
-#include "strings/natural_compare.h"
+#include "strings/sorting/natural_compare.h"
 
 namespace lindqar {
 

@@ -20,9 +20,9 @@
 
 #include "platform/ascii.h"
 #include "platform/prefetch.h"
-#include "strings/exchange_sort.h"
-#include "strings/natural_exchange.h"
-#include "strings/sort_keys.h"
+#include "strings/sorting/exchange_sort.h"
+#include "strings/sorting/natural_exchange.h"
+#include "strings/sorting/sort_keys.h"
 
 namespace lindqar {
 namespace {
@@ -30,7 +30,7 @@ namespace {
 // A text of the list as the sorts see it: the first 16 bytes of its key in the order at
 // hand, the text itself and its place in the list. Sorting these settles most comparisons
 // on the key prefix, one step from the entry, and reads the text only where two prefixes
-// are equal (strings/sort_keys.h).
+// are equal (strings/sorting/sort_keys.h).
 struct Entry {
   sortkey::KeyPrefix key;
   const CString* item;
@@ -49,7 +49,7 @@ sortkey::KeyPrefix ByteKey(const CString& text) {
 sortkey::KeyPrefix FoldedKey(const CString& text) {
   return sortkey::FoldedKeyPrefix(text.GetString(), static_cast<std::size_t>(text.GetLength()));
 }
-// The natural sort orders the texts itself (strings/natural_tree.cpp).
+// The natural sort orders the texts itself (strings/sorting/natural_tree.cpp).
 sortkey::KeyPrefix NoKey(const CString& /*text*/) { return sortkey::KeyPrefix{0, 0}; }
 
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.

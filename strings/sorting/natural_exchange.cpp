@@ -71,13 +71,13 @@
 // Cost: the token sort, then O(s) or O(s log s) for each node with s texts below which
 // texts tie: O(log n) per text for each such node above it. The tree is walked with a
 // stack of its own, so the nesting of ties does not reach the call stack.
-#include "strings/natural_exchange.h"
+#include "strings/sorting/natural_exchange.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "strings/fenwick.h"
-#include "strings/natural_tree.h"
+#include "strings/sorting/fenwick.h"
+#include "strings/sorting/natural_tree.h"
 
 namespace lindqar::exchange {
 namespace {

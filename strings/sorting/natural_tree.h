@@ -19,8 +19,8 @@
 // A reads a text up to its first zero byte. Texts that read the same there but differ
 // after it ("b\0x", "b\0y") are tied items all the same, each a child of its own of a
 // parallel node; only texts identical to their last byte are interchangeable.
-#ifndef LINDQAR_STRINGS_NATURAL_TREE_H
-#define LINDQAR_STRINGS_NATURAL_TREE_H
+#ifndef LINDQAR_STRINGS_SORTING_NATURAL_TREE_H
+#define LINDQAR_STRINGS_SORTING_NATURAL_TREE_H
 
 #include <cstddef>
 #include <string_view>
@@ -69,4 +69,4 @@ Tree BuildTree(const std::vector<std::string_view>& texts);
 
 }  // namespace lindqar::natural
 
-#endif  // LINDQAR_STRINGS_NATURAL_TREE_H
+#endif  // LINDQAR_STRINGS_SORTING_NATURAL_TREE_H

@@ -19,8 +19,8 @@
 // weight, comparison starts afresh on the remainders, however often that happens. A
 // run's digit count is compared before the byte's weight, exactly as the sum
 // "weight + 1000 per digit" would order them, without overflow on very long runs.
-#ifndef LINDQAR_STRINGS_NATURAL_COMPARE_H
-#define LINDQAR_STRINGS_NATURAL_COMPARE_H
+#ifndef LINDQAR_STRINGS_SORTING_NATURAL_COMPARE_H
+#define LINDQAR_STRINGS_SORTING_NATURAL_COMPARE_H
 
 #include <array>
 #include <cstddef>
@@ -126,4 +126,4 @@ inline bool AfterB(const char* first, const char* second) {
 
 }  // namespace lindqar::natural
 
-#endif  // LINDQAR_STRINGS_NATURAL_COMPARE_H
+#endif  // LINDQAR_STRINGS_SORTING_NATURAL_COMPARE_H

@@ -21,9 +21,9 @@
 // by class in rank order. A queue is kept as a ring with a moving head, into which each
 // item is inserted just before the head; the ring is rebuilt from those insertion places
 // afterwards, in reverse, by finding free slots in a second Fenwick tree.
-#include "strings/exchange_sort.h"
+#include "strings/sorting/exchange_sort.h"
 
-#include "strings/fenwick.h"
+#include "strings/sorting/fenwick.h"
 
 namespace lindqar::exchange {
 namespace {

@@ -9,8 +9,8 @@
 //   free.Kth(2);      // 2: positions 0, 2 and 3 hold a 1
 //
 // Reset reuses the storage, so one tree serves many rounds without allocating again.
-#ifndef LINDQAR_STRINGS_FENWICK_H
-#define LINDQAR_STRINGS_FENWICK_H
+#ifndef LINDQAR_STRINGS_SORTING_FENWICK_H
+#define LINDQAR_STRINGS_SORTING_FENWICK_H
 
 #include <cstddef>
 #include <vector>
@@ -62,4 +62,4 @@ class Fenwick {
 
 }  // namespace lindqar::exchange
 
-#endif  // LINDQAR_STRINGS_FENWICK_H
+#endif  // LINDQAR_STRINGS_SORTING_FENWICK_H

@@ -25,14 +25,14 @@
 // ended is never greater than what another key holds at that place: for bytes and for
 // folded bytes a shorter text that is a prefix of the other is before it, and in the
 // natural key 0 is the end symbol, the lowest. Equal prefixes decide nothing.
-#ifndef LINDQAR_STRINGS_SORT_KEYS_H
-#define LINDQAR_STRINGS_SORT_KEYS_H
+#ifndef LINDQAR_STRINGS_SORTING_SORT_KEYS_H
+#define LINDQAR_STRINGS_SORTING_SORT_KEYS_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "strings/natural_compare.h"
+#include "strings/sorting/natural_compare.h"
 
 namespace lindqar::sortkey {
 
@@ -147,7 +147,7 @@ inline KeyPrefix FoldedKeyPrefix(const char* text, std::size_t size) {
   return key.Prefix();
 }
 
-// Natural order as the natural sort's token order (strings/natural_tree.h) of a
+// Natural order as the natural sort's token order (strings/sorting/natural_tree.h) of a
 // zero-terminated text, the lexicographic order of these symbols:
 //  - each byte that is not a digit is one symbol, ranked by its weight and then by its
 //    value, so that the end of the text comes first;
@@ -191,4 +191,4 @@ inline constexpr std::size_t kPrefetchAhead = 8;
 
 }  // namespace lindqar::sortkey
 
-#endif  // LINDQAR_STRINGS_SORT_KEYS_H
+#endif  // LINDQAR_STRINGS_SORTING_SORT_KEYS_H
