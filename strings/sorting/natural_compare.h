@@ -71,13 +71,34 @@ inline int CompareDigitRuns(const unsigned char*& a, const unsigned char*& b) {
   return -1;
 }
 
-// After the common prefix stopped at `a`/`b`: when the prefix ended inside a run of digits,
-// moves both back to where that run began (not before `startA`).
-inline void BackToRunStart(const unsigned char* startA, const unsigned char*& a, const unsigned char*& b) {
-  while (a != startA && IsDigit(a[-1])) {
+// Two bytes of a common prefix for comparison A and the token order: identical, not the end.
+inline bool Identical(unsigned char x, unsigned char y) { return x == y && x != 0; }
+
+// Two bytes of a common prefix for comparison B: of equal weight, neither the end unless
+// both are (the end and a separator weigh the same).
+inline bool SameWeight(unsigned char x, unsigned char y) {
+  // Identical bytes are the common case and need no weights.
+  if (x == y) return x != 0;
+  return x != 0 && y != 0 && kWeight[x] == kWeight[y];
+}
+
+// The step every comparison starts with: moves `a` and `b` over their common prefix of
+// byte pairs that `same` accepts, then, when the prefix ends inside a run of digits, back
+// to where that run began (not before where they started), so that a number is compared
+// whole. Returns whether both texts ended at the end of the prefix.
+template <class Same>
+inline bool SkipCommonPrefix(const unsigned char*& a, const unsigned char*& b, Same same) {
+  const unsigned char* const start = a;
+  while (same(*a, *b)) {
+    ++a;
+    ++b;
+  }
+  const bool ended = *a == 0 && *b == 0;
+  while (a != start && IsDigit(a[-1])) {
     --a;
     --b;
   }
+  return ended;
 }
 
 }  // namespace detail
@@ -87,12 +108,7 @@ inline bool AfterA(const char* first, const char* second) {
   const auto* a = reinterpret_cast<const unsigned char*>(first);
   const auto* b = reinterpret_cast<const unsigned char*>(second);
   for (;;) {
-    const unsigned char* start = a;
-    while (*a != 0 && *a == *b) {
-      ++a;
-      ++b;
-    }
-    detail::BackToRunStart(start, a, b);
+    detail::SkipCommonPrefix(a, b, detail::Identical);
     if (!IsDigit(*a) || !IsDigit(*b)) return kWeight[*a] > kWeight[*b];
     const int decided = detail::CompareDigitRuns(a, b);
     if (decided >= 0) return decided == 1;
@@ -104,16 +120,7 @@ inline bool AfterB(const char* first, const char* second) {
   const auto* a = reinterpret_cast<const unsigned char*>(first);
   const auto* b = reinterpret_cast<const unsigned char*>(second);
   for (;;) {
-    const unsigned char* start = a;
-    for (;; ++a, ++b) {
-      // Identical bytes are the common case and need no weights.
-      if (*a == *b) {
-        if (*a == 0) break;
-      } else if (*a == 0 || *b == 0 || kWeight[*a] != kWeight[*b]) {
-        break;
-      }
-    }
-    detail::BackToRunStart(start, a, b);
+    detail::SkipCommonPrefix(a, b, detail::SameWeight);
     if (!IsDigit(*a) || !IsDigit(*b)) {
       if (kWeight[*a] > kWeight[*b]) return true;
       // Of two texts equal up to here, the one that goes on is after.

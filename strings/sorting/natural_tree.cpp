@@ -64,13 +64,7 @@ bool TokenLess(std::string_view first, std::string_view second) {
   const unsigned char* a = Bytes(first.data());
   const unsigned char* b = Bytes(second.data());
   for (;;) {
-    const unsigned char* start = a;
-    while (*a == *b && *a != 0) {
-      ++a;
-      ++b;
-    }
-    if (*a == *b) return first < second;
-    detail::BackToRunStart(start, a, b);
+    if (detail::SkipCommonPrefix(a, b, detail::Identical)) return first < second;
     if (IsDigit(*a) && IsDigit(*b)) {
       const int order = CompareNumbers(a, b);
       if (order != 0) return order < 0;
@@ -106,12 +100,8 @@ Split Part(std::string_view first, std::string_view second, std::uint32_t* depth
   const unsigned char* b = Bytes(second.data());
   bool identical = true;
   for (;;) {
-    const unsigned char* start = a;
-    while (*a == *b && *a != 0) {
-      ++a;
-      ++b;
-    }
-    detail::BackToRunStart(start, a, b);
+    const unsigned char* const start = a;
+    detail::SkipCommonPrefix(a, b, detail::Identical);
     if (depth != nullptr) *depth += Tokens(start, a);
     if (IsDigit(*a) && IsDigit(*b)) {
       const unsigned char* runA = a;
