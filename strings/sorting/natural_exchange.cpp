@@ -575,8 +575,8 @@ class Descending {
 
 }  // namespace
 
-std::vector<std::size_t> SortNatural(const std::vector<std::string_view>& texts, bool ascending) {
-  Tree tree = natural::BuildTree(texts);
+std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending) {
+  Tree tree = natural::BuildTree(std::move(entries));
   std::vector<std::size_t> order = std::move(tree.order);
   // Without two different texts that tie, A orders the list as the token order does, and
   // that order is the sort's result.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Internal: the exchange sort of the natural list sort, without its O(n^2) passes.
 //
-//   std::vector<std::string_view> texts = {"b", "a10", "A", "a9"};
-//   exchange::SortNatural(texts, true);    // {3, 2, 1, 0}: "a9", "A", "a10", "b"
-//   exchange::SortNatural(texts, false);   // {0, 3, 2, 1}: "b", "a9", "A", "a10"
+//   // entries: "b", "a10", "A", "a9", each with its TokenKeyPrefix and index 0 to 3
+//   exchange::SortNatural(entries, true);    // {3, 2, 1, 0}: "a9", "A", "a10", "b"
+//   exchange::SortNatural(entries, false);   // {0, 3, 2, 1}: "b", "a9", "A", "a10"
 //
 // "A" ties with "a9" and with "a10" (their first bytes differ only in case), though "a9"
 // is before "a10": where it ends, and that descending is not the reverse, is the exchange
@@ -19,16 +19,18 @@
 #define LINDQAR_STRINGS_SORTING_NATURAL_EXCHANGE_H
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
+
+#include "strings/sorting/sort_keys.h"
 
 namespace lindqar::exchange {
 
-// The result of the sort for `texts`, in order: the index of the text that ends at each
-// position. Each text is zero-terminated at its end; comparison A reads it up to its first
-// zero byte, and texts that read the same but differ after it are tied items of their own.
-// O(n log n) comparisons, plus O(log n) per text for each level of nested ties above it.
-std::vector<std::size_t> SortNatural(const std::vector<std::string_view>& texts, bool ascending);
+// The result of the sort for `entries` in list order, each with its TokenKeyPrefix and its
+// place as its index: the index of the text that ends at each position. Comparison A reads
+// a text up to its first zero byte; texts that read the same but differ after it are tied
+// items of their own. O(n log n) comparisons, plus O(log n) per text for each level of
+// nested ties above it.
+std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending);
 
 }  // namespace lindqar::exchange
 

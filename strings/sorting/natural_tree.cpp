@@ -193,32 +193,24 @@ std::size_t Tree::KidOf(const TreeNode& node, std::size_t pos) const {
   return lo;
 }
 
-Tree BuildTree(const std::vector<std::string_view>& texts) {
-  const std::size_t n = texts.size();
-  // Each text with the first 16 bytes of its token-order key (strings/sorting/sort_keys.h): the
-  // sort reads the texts only where two prefixes are equal.
-  struct Text {
-    sortkey::KeyPrefix key;
-    std::string_view bytes;
-    std::size_t index;
-  };
-  std::vector<Text> sorted(n);
-  for (std::size_t k = 0; k < n; ++k) sorted[k] = Text{sortkey::TokenKeyPrefix(texts[k].data()), texts[k], k};
-  std::sort(sorted.begin(), sorted.end(), [](const Text& a, const Text& b) {
+Tree BuildTree(sortkey::Entries sorted) {
+  const std::size_t n = sorted.size();
+  // The key prefixes settle most comparisons; the texts are read where two are equal.
+  std::sort(sorted.begin(), sorted.end(), [](const sortkey::Entry& a, const sortkey::Entry& b) {
     const int byKey = sortkey::ComparePrefixes(a.key, b.key);
-    return byKey != 0 ? byKey < 0 : TokenLess(a.bytes, b.bytes);
+    return byKey != 0 ? byKey < 0 : TokenLess(a.text, b.text);
   });
   Tree tree;
   tree.order.resize(n);
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
   // The neighbours' texts lie all over the list: fetched a few ahead.
   const auto fetchAhead = [&sorted, n](std::size_t k) {
-    if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(sorted[k + sortkey::kPrefetchAhead].bytes.data(), 0);
+    if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(sorted[k + sortkey::kPrefetchAhead].text.data(), 0);
   };
   // Ties between any two texts show between neighbours between them.
   for (std::size_t k = 1; k < n && !tree.ties; ++k) {
     fetchAhead(k);
-    const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, nullptr);
+    const Split split = Part(sorted[k - 1].text, sorted[k].text, nullptr);
     tree.ties = split == Split::kTied || split == Split::kPastZero;
   }
   if (!tree.ties) return tree;
@@ -226,7 +218,7 @@ Tree BuildTree(const std::vector<std::string_view>& texts) {
   for (std::size_t k = 1; k < n; ++k) {
     fetchAhead(k);
     std::uint32_t depth = 0;
-    const Split split = Part(sorted[k - 1].bytes, sorted[k].bytes, &depth);
+    const Split split = Part(sorted[k - 1].text, sorted[k].text, &depth);
     switch (split) {
       case Split::kIdentical: levels[k] = kIdentical; break;
       case Split::kPastZero: levels[k] = kPastZero; break;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Internal: natural comparison A's order as a tree, for the natural list sort.
 //
-//   std::vector<std::string_view> texts = {"b2", "a", "B10", "A"};
-//   natural::Tree tree = natural::BuildTree(texts);
+//   // entries: "b2", "a", "B10", "A", each with its TokenKeyPrefix and index 0 to 3
+//   natural::Tree tree = natural::BuildTree(entries);
 //   // tree.order == {3, 1, 2, 0}: "A", "a", "B10", "b2", the token order
 //   // tree.root: a series node of two parallel nodes, {"A" | "a"} below {"B10" | "b2"}
 //
@@ -23,8 +23,9 @@
 #define LINDQAR_STRINGS_SORTING_NATURAL_TREE_H
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
+
+#include "strings/sorting/sort_keys.h"
 
 namespace lindqar::natural {
 
@@ -50,7 +51,7 @@ struct TreeKid {
 };
 
 struct Tree {
-  // The texts' indices in token order.
+  // The entries' indices in token order.
   std::vector<std::size_t> order;
   // Whether any two different texts tie; the nodes are built only then.
   bool ties = false;
@@ -63,9 +64,9 @@ struct Tree {
   bool Ties(const TreeKid& kid) const { return kid.node != kNoNode && nodes[kid.node].ties; }
 };
 
-// The token order of `texts` (each zero-terminated at its end) and, when two different
+// The token order of `entries` (each keyed with TokenKeyPrefix) and, when two different
 // texts tie, the tree over it. O(n log n) comparisons; the tree is built without recursion.
-Tree BuildTree(const std::vector<std::string_view>& texts);
+Tree BuildTree(sortkey::Entries entries);
 
 }  // namespace lindqar::natural
 

@@ -27,41 +27,28 @@
 namespace lindqar {
 namespace {
 
-// A text of the list as the sorts see it: the first 16 bytes of its key in the order at
-// hand, the text itself and its place in the list. Sorting these settles most comparisons
-// on the key prefix, one step from the entry, and reads the text only where two prefixes
-// are equal (strings/sorting/sort_keys.h).
-struct Entry {
-  sortkey::KeyPrefix key;
-  const CString* item;
-  std::size_t index;
-  const char* text() const { return item->GetString(); }
-  std::size_t size() const { return static_cast<std::size_t>(item->GetLength()); }
-  std::string_view view() const { return {text(), size()}; }
-};
-using Entries = std::vector<Entry>;
+// The texts of a list as the sorts see them (strings/sorting/sort_keys.h): sorting these
+// settles most comparisons on the key prefix, in the entry itself, and reads the text only
+// where two prefixes are equal.
+using sortkey::Entries;
+using sortkey::Entry;
 using Order = std::vector<std::size_t>;
-using MakeKey = sortkey::KeyPrefix (*)(const CString&);
+using MakeKey = sortkey::KeyPrefix (*)(std::string_view);
 
-sortkey::KeyPrefix ByteKey(const CString& text) {
-  return sortkey::ByteKeyPrefix(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-}
-sortkey::KeyPrefix FoldedKey(const CString& text) {
-  return sortkey::FoldedKeyPrefix(text.GetString(), static_cast<std::size_t>(text.GetLength()));
-}
-// The natural sort orders the texts itself (strings/sorting/natural_tree.cpp).
-sortkey::KeyPrefix NoKey(const CString& /*text*/) { return sortkey::KeyPrefix{0, 0}; }
+sortkey::KeyPrefix ByteKey(std::string_view text) { return sortkey::ByteKeyPrefix(text.data(), text.size()); }
+sortkey::KeyPrefix FoldedKey(std::string_view text) { return sortkey::FoldedKeyPrefix(text.data(), text.size()); }
+sortkey::KeyPrefix TokenKey(std::string_view text) { return sortkey::TokenKeyPrefix(text.data()); }
 
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
 bool ByteLess(const Entry& a, const Entry& b) {
   const int byKey = sortkey::ComparePrefixes(a.key, b.key);
-  return byKey != 0 ? byKey < 0 : a.view() < b.view();
+  return byKey != 0 ? byKey < 0 : a.text < b.text;
 }
 
 // The platform's case-insensitive comparison: both texts as lower case (ASCII letters).
 int CompareFolded(const Entry& a, const Entry& b) {
   const int byKey = sortkey::ComparePrefixes(a.key, b.key);
-  return byKey != 0 ? byKey : ascii::CompareFolded(a.text(), a.size(), b.text(), b.size());
+  return byKey != 0 ? byKey : ascii::CompareFolded(a.text.data(), a.text.size(), b.text.data(), b.text.size());
 }
 
 bool FoldedLess(const Entry& a, const Entry& b) { return CompareFolded(a, b) < 0; }
@@ -86,9 +73,10 @@ void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
   Entries entries;
   entries.reserve(n);
   for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
-    CString& text = list.GetNext(pos);
-    entries.push_back(Entry{makeKey(text), &text, nodes.size()});
-    nodes.push_back(&text);
+    CString& item = list.GetNext(pos);
+    const std::string_view text(item.GetString(), static_cast<std::size_t>(item.GetLength()));
+    entries.push_back(Entry{makeKey(text), text, nodes.size()});
+    nodes.push_back(&item);
   }
   const Order order = arrange(std::move(entries));
   // The texts are taken in sorted order, from all over the list: fetched a few ahead.
@@ -106,7 +94,7 @@ Order FoldedExchangeOrder(Entries sorted) {
   std::sort(sorted.begin(), sorted.end(), FoldedLess);
   bool tied = false;
   for (std::size_t k = 1; k < sorted.size() && !tied; ++k) {
-    tied = CompareFolded(sorted[k - 1], sorted[k]) == 0 && sorted[k - 1].view() != sorted[k].view();
+    tied = CompareFolded(sorted[k - 1], sorted[k]) == 0 && sorted[k - 1].text != sorted[k].text;
   }
   if (!tied) return IndicesOf(sorted);
 
@@ -117,16 +105,6 @@ Order FoldedExchangeOrder(Entries sorted) {
     ranks[sorted[k].index] = rank;
   }
   return exchange::SortByRank(ranks);
-}
-
-// Natural order of a list: the exchange sort under natural comparison A, whose order of
-// tied texts natural_exchange.cpp derives without running its passes.
-Order NaturalExchangeOrder(const Entries& entries, bool ascending) {
-  std::vector<std::string_view> texts(entries.size());
-  for (std::size_t k = 0; k < entries.size(); ++k) texts[k] = entries[k].view();
-  Order order = exchange::SortNatural(texts, ascending);
-  for (std::size_t& k : order) k = entries[k].index;
-  return order;
 }
 
 }  // namespace
@@ -156,8 +134,11 @@ void qevQuickSortStrings(CStringArray& array, int last) {
 
 void qevAlphaSortStrings(CStringList* list, int ascending) {
   if (list == nullptr) return;
-  RearrangeTexts(
-      *list, NoKey, [ascending](const Entries& entries) { return NaturalExchangeOrder(entries, ascending != 0); });
+  // The exchange sort under natural comparison A, whose order of tied texts
+  // natural_exchange.cpp derives without running its passes.
+  RearrangeTexts(*list, TokenKey, [ascending](Entries entries) {
+    return exchange::SortNatural(std::move(entries), ascending != 0);
+  });
 }
 
 }  // namespace lindqar

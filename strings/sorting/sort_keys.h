@@ -31,6 +31,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "strings/sorting/natural_compare.h"
 
@@ -41,6 +43,15 @@ struct KeyPrefix {
   std::uint64_t high;
   std::uint64_t low;
 };
+
+// A text as the sorts see it: the first 16 bytes of its key in the order at hand, the text
+// (zero-terminated at its end) and its place in the list.
+struct Entry {
+  KeyPrefix key;
+  std::string_view text;
+  std::size_t index;
+};
+using Entries = std::vector<Entry>;
 
 // -1, 0 or 1 as `a` is before, equal to or after `b`.
 inline int ComparePrefixes(const KeyPrefix& a, const KeyPrefix& b) {
