@@ -18,42 +18,28 @@
 //    queue by one (front to back). The queue at the end is the order the class comes out.
 //
 // The lower items between two items of a class are counted in a Fenwick tree filled class
-// by class in rank order. A queue is kept as a ring with a moving head, into which each
-// item is inserted just before the head; the ring is rebuilt from those insertion places
-// afterwards, in reverse, by finding free slots in a second Fenwick tree.
+// by class in rank order; the queue is a TurnedQueue (strings/sorting/turned_queue.h).
 #include "strings/sorting/exchange_sort.h"
 
+#include <cstdint>
+
 #include "strings/sorting/fenwick.h"
+#include "strings/sorting/turned_queue.h"
 
 namespace lindqar::exchange {
 namespace {
 
 // The order in which one class comes out: `members` are its positions in the list, in
-// order; `lower` counts the lower-ranked items by position.
-void ClassOrder(const std::vector<std::size_t>& members, const Fenwick& lower, std::size_t n,
+// order; `lower` counts the lower-ranked items by position. Each member joins the queue,
+// which turns once for each lower item after it, up to the next member.
+void ClassOrder(const std::vector<std::size_t>& members, const Fenwick& lower, std::size_t n, TurnedQueue& queue,
                 std::vector<std::size_t>& out) {
   const std::size_t m = members.size();
-  std::vector<std::size_t> insertedAt(m);
-  std::size_t head = 0;
-  for (std::size_t j = 0; j < m; ++j) {
-    // Joining the back of the queue: just before the head of the ring.
-    insertedAt[j] = head;
-    if (j > 0) ++head;
+  queue.Build(m, [&](std::size_t j) {
     const std::size_t end = j + 1 < m ? members[j + 1] : n;
-    const long turns = lower.Prefix(end) - lower.Prefix(members[j] + 1);
-    head = (head + static_cast<std::size_t>(turns) % (j + 1)) % (j + 1);
-  }
-  // An item inserted at place p ends where p free slots are left before it once every
-  // later insertion has taken its slot.
-  std::vector<std::size_t> ring(m);
-  Fenwick free(m);
-  free.FillOnes();
-  for (std::size_t j = m; j-- > 0;) {
-    const std::size_t slot = free.Kth(static_cast<std::ptrdiff_t>(insertedAt[j]) + 1);
-    ring[slot] = members[j];
-    free.Add(slot, -1);
-  }
-  for (std::size_t k = 0; k < m; ++k) out.push_back(ring[(head + k) % m]);
+    return static_cast<std::uint64_t>(lower.Prefix(end) - lower.Prefix(members[j] + 1));
+  });
+  for (std::size_t k = 0; k < m; ++k) out.push_back(members[queue.At(k)]);
 }
 
 }  // namespace
@@ -68,11 +54,12 @@ std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks) {
   std::vector<std::size_t> out;
   out.reserve(n);
   Fenwick lower(n);
+  TurnedQueue queue;
   for (const std::vector<std::size_t>& positions : members) {
     if (positions.size() == 1) {
       out.push_back(positions[0]);
     } else if (!positions.empty()) {
-      ClassOrder(positions, lower, n, out);
+      ClassOrder(positions, lower, n, queue, out);
     }
     for (std::size_t k : positions) lower.Add(k, 1);
   }

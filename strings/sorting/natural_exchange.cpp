@@ -1,76 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The exchange sort under natural comparison A, without running its O(n^2) passes.
+// The exchange sort under natural comparison A, without running its O(n^2) passes. The
+// derivation, with a worked example, is docs/natural-exchange-sort.md; the code relies on
+// these of its facts (section numbers of the note):
 //
-// Terms. The swap test S(held, item) is "held after item" ascending and "held not after
-// item" descending. A pass from place i holds the item there; each later item that passes
-// S against the held one becomes held (a record) and trades places with it, so the records
-// move on one record each and the last lands on place i. A set D beats the rest when
-// S(x, d) holds and S(d, x) fails for every d in D and every x outside it.
-//
-// 1. The order is a tree (natural_tree.h). Read a text as tokens: a byte, or a run of
-//    digits as its number. A compares token by token: identical bytes and equal numbers
-//    ("007", "7") go on; at the first other pair the heavier token is after, numbers by
-//    value, a number against a byte by the weight of its first digit (48 to 57, which no
-//    other byte weighs), and tokens of equal weight tie. (A's prefix of identical bytes,
-//    moved back to where a digit run began, ends between tokens, and equal numbers go on
-//    with the bytes after them.) So "after" is the order of the trie of tokens, its nodes
-//    series (weight classes, each below the next) and parallel (the members of a class,
-//    and the texts that stop at a node, tied throughout). A node whose texts do not tie
-//    is a chain and comes out in token order; one of identical texts in any order.
-//
-// 2. Dominant sets. If D beats the rest, D's items (taken in order) move under the passes
-//    as under the sort of D's subsequence alone, and D ends on the first places. A pass
-//    holding a D item has only D records. A pass holding another takes the first D item
-//    after it as a record (whatever it holds then is not in D), then only D records, the
-//    last landing on place i. Either way D's items change as in the pass of D's own sort
-//    that holds that first item, and place i ends with a D item while any is left.
-//    Ascending, the lower classes of a series node beat the higher ones; descending, the
-//    higher ones beat the lower.
-//
-// 3. The window. Let L beat T. A pass holding an L item moves no T item. A pass holding a
-//    T item at i has T records up to the first L item after i, then L records only. On the
-//    window W (the T items from i to that L item) it is a turn, a pass whose last record
-//    goes to the back of W, not the front; place i gets an L item, and the next pass
-//    holds the turned W's front. Following the list from T's first item: each T item joins
-//    the back of W, each L item turns W, and when the L items are spent W is sorted by its
-//    own passes. So T's order depends only on T's items in order and on the number of L
-//    items after each before the next ("gaps"). A turn is a pass, then the front item
-//    moved to the back. A node of the tree is sorted this way, its gaps the items that
-//    beat it, class by class of a series node as 2 gives them.
-//
-// 4. Ascending, parallel. No two texts of different parts (children) swap. A turn's
-//    records lie in the part of W's front item, on whose items it is a turn of that part's
-//    own window; other parts keep their order; and the front place goes to the back. So
-//    the parts' labels move as a queue (joining at the back, a turn moving the front label
-//    to the back), each turn goes to the part whose label is in front, and W's own passes
-//    sort each part on its places. Each part comes out as it would alone, with the turns
-//    it received as its gaps, and the parts' outputs fill the places of their labels in
-//    the final queue. With parts of one text each, this is exchange_sort.cpp's queue.
-//
-// 5. Descending, parallel. Any two texts of different parts swap. In a pass the held item
-//    changes at each item of another part, so each place takes the part of the place
-//    before it: labels shift one place on, the last to the front, and a turn leaves them
-//    where they were. A run of one part's items in W (a block) is entered holding its
-//    first item; the pass crosses it and leaves its last record on the place after it,
-//    which the turn's move brings back into the block: each block turns on its own. In W's
-//    own passes, pass k shifts the labels from place k on, so the blocks keep their places
-//    counted from k; every block turns but the last, whose last record goes to place k.
-//    So the blocks come out last first, each as it would alone. By induction over the
-//    tree no gap matters: a series node comes out class by class from the highest, each
-//    class in its items' order; a parallel node block by block, last first.
-//
-// 6. The turns each part receives (ascending). A ring of linked slots is turned step by
-//    step: each step credits the part whose slot it passes, a full lap credits each part
-//    once per slot, and a turn past half the ring walks back instead (a lap, less the
-//    slots walked back over). When those steps would pass O(s log s), the ring is rebuilt
-//    from the slots' insertion places instead (exchange_sort.cpp) and the head's way round
-//    it unrolled to a number u, s per lap: a slot at place p, present from u to u', heads
-//    the queue ceil((u' - p) / s) - ceil((u - p) / s) times, which a Fenwick tree over
-//    the part's slots sums.
+//  §1 A's order is a tree over the token order (natural_tree.h): series nodes, whose
+//     children are each below the next, and parallel nodes, whose children all tie.
+//  §2 Where a set of items beats the rest (ascending, the lower children of a series node;
+//     descending, the higher), its items move as in the sort of their subsequence alone.
+//  §3 A node's items come out in an order that depends only on their order in the list
+//     and, after each, the number of items that beat them before the next (its gap): they
+//     form a queue that each item joins at the back and each beating item turns by one.
+//  §4 Ascending, a parallel node's parts move as labels of that queue: each part comes out
+//     as it would alone, with the turns its label received as its gaps, on the places its
+//     labels hold in the final queue.
+//  §5 Descending, no gap matters: a series node comes out class by class from the highest,
+//     a parallel node block by block (runs of one part's items), last block first.
+//  §6 The turns each part receives are counted by walking a linked ring when the walk is
+//     short, and otherwise from the ring rebuilt from its insertion places (turned_queue.h).
 //
 // Cost: the token sort, then O(s) or O(s log s) for each node with s texts below which
-// texts tie: O(log n) per text for each such node above it. The tree is walked with a
-// stack of its own, so the nesting of ties does not reach the call stack.
+// texts tie. The tree is walked with a stack of its own, so the nesting of ties does not
+// reach the call stack.
 #include "strings/sorting/natural_exchange.h"
 
 #include <algorithm>
@@ -78,6 +28,7 @@
 
 #include "strings/sorting/fenwick.h"
 #include "strings/sorting/natural_tree.h"
+#include "strings/sorting/turned_queue.h"
 
 namespace lindqar::exchange {
 namespace {
@@ -89,7 +40,7 @@ using natural::TreeNode;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // An item of the sequence a node is sorted on: its position in the token order, and its
-// gap (3): the number of items after it, up to the node's next item or the end, that beat
+// gap (§3): the number of items after it, up to the node's next item or the end, that beat
 // the node's texts.
 struct Item {
   std::size_t pos;
@@ -102,176 +53,124 @@ void Fit(std::vector<T>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
-// Ascending: the sequence of each node, turned into the order it comes out in.
-class Ascending {
+// The child of a node that holds each of its items: label k for its k-th child.
+class Labels {
  public:
-  Ascending(const Tree& tree, std::size_t n) : tree_(tree), out_(n) {}
-
-  std::vector<std::size_t> Run(std::vector<Item> items) {
-    items_ = std::move(items);
-    Emit(tree_.root, 0, items_.size());
-    while (!frames_.empty()) {
-      const Frame frame = frames_.back();
-      frames_.pop_back();
-      if (frame.post) {
-        Interleave(frame);
-      } else if (tree_.nodes[frame.node].parallel) {
-        Parallel(frame);
-      } else {
-        Series(frame);
-      }
-    }
-    return std::move(out_);
-  }
-
- private:
-  struct Frame {
-    std::size_t node;
-    std::size_t begin;
-    std::size_t size;
-    bool post;
-    std::size_t pattern;
-    std::size_t small;
-  };
-
-  // A child's items, at begin..begin+size of the buffers: written out at once when they
-  // tie nowhere (a node's sequence holds all its texts, so that is its range), queued
-  // otherwise.
-  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
-    if (!tree_.Ties(kid)) {
-      for (std::size_t k = 0; k < size; ++k) out_[begin + k] = kid.lo + k;
-    } else {
-      frames_.push_back(Frame{kid.node, begin, size, false, 0, 0});
-    }
-  }
-
-  // label_[j]: the child holding item j.
-  void Label(const Frame& frame, const TreeNode& node) {
-    Fit(label_, frame.size);
-    Fit(labelAt_, node.hi - node.lo);
-    Fit(scratch_, frame.size);
-    const TreeKid* kids = &tree_.kids[node.firstKid];
+  void Assign(const Tree& tree, const TreeNode& node, const Item* items, std::size_t s) {
+    Fit(ofPos_, node.hi - node.lo);
+    Fit(labels_, s);
+    const TreeKid* kids = &tree.kids[node.firstKid];
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
-      for (std::size_t pos = kids[k].lo; pos < end; ++pos) labelAt_[pos - node.lo] = k;
+      for (std::size_t pos = kids[k].lo; pos < end; ++pos) ofPos_[pos - node.lo] = k;
     }
-    for (std::size_t j = 0; j < frame.size; ++j) {
-      label_[j] = labelAt_[items_[frame.begin + j].pos - node.lo];
-    }
+    for (std::size_t j = 0; j < s; ++j) labels_[j] = ofPos_[items[j].pos - node.lo];
   }
+  const std::size_t* Data() const { return labels_.data(); }
 
-  // Series (2): each child on its own items, a lower child's items adding to the gaps.
-  void Series(const Frame& frame) {
-    const TreeNode& node = tree_.nodes[frame.node];
+ private:
+  std::vector<std::size_t> ofPos_;
+  std::vector<std::size_t> labels_;
+};
+
+// A series node (§2): each child is sorted on its own items, and the items of the lower
+// children add to the gaps of the higher ones.
+class SeriesGaps {
+ public:
+  // Writes the items to `grouped`, child by child, each child's in order and with its gaps;
+  // End(k) is then the end of child k's group.
+  void Split(const Tree& tree, const TreeNode& node, const Item* items, const std::size_t* labels, std::size_t s,
+             Item* grouped) {
     const std::size_t m = node.kidCount;
-    Label(frame, node);
-    offset_.assign(m + 1, 0);
-    for (std::size_t j = 0; j < frame.size; ++j) ++offset_[label_[j] + 1];
-    for (std::size_t k = 0; k < m; ++k) offset_[k + 1] += offset_[k];
+    end_.assign(m + 1, 0);
+    for (std::size_t j = 0; j < s; ++j) ++end_[labels[j] + 1];
+    for (std::size_t k = 0; k < m; ++k) end_[k + 1] += end_[k];
     lastAt_.assign(m, kNone);
     lastKey_.resize(m);
-    counts_.Reset(m);
-    std::uint64_t lowered = 0;
-    for (std::size_t j = 0; j < frame.size; ++j) {
-      const std::size_t k = label_[j];
-      const Item& item = items_[frame.begin + j];
-      const std::size_t at = offset_[k]++;
-      scratch_[at] = Item{item.pos, 0};
+    lower_.Reset(m);
+    // An item's key: the beating items so far, those of lower children among them.
+    std::uint64_t beaten = 0;
+    for (std::size_t j = 0; j < s; ++j) {
+      const std::size_t k = labels[j];
+      const std::size_t at = end_[k]++;
+      grouped[at] = Item{items[j].pos, 0};
       // Only children that tie inside need their gaps.
-      if (tree_.Ties(tree_.kids[node.firstKid + k])) {
-        const std::uint64_t key = lowered + static_cast<std::uint64_t>(counts_.Prefix(k));
-        if (lastAt_[k] != kNone) scratch_[lastAt_[k]].gap = key - lastKey_[k];
+      if (tree.Ties(tree.kids[node.firstKid + k])) {
+        const std::uint64_t key = beaten + static_cast<std::uint64_t>(lower_.Prefix(k));
+        if (lastAt_[k] != kNone) grouped[lastAt_[k]].gap = key - lastKey_[k];
         lastAt_[k] = at;
         lastKey_[k] = key;
       }
-      counts_.Add(k, 1);
-      lowered += item.gap;
+      lower_.Add(k, 1);
+      beaten += items[j].gap;
     }
     for (std::size_t k = 0; k < m; ++k) {
       if (lastAt_[k] == kNone) continue;
-      const std::uint64_t key = lowered + static_cast<std::uint64_t>(counts_.Prefix(k));
-      scratch_[lastAt_[k]].gap = key - lastKey_[k];
-    }
-    std::copy(scratch_.data(), scratch_.data() + frame.size, items_.data() + frame.begin);
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < m; ++k) {
-      const std::size_t size = offset_[k] - from;
-      if (size > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + from, size);
-      from = offset_[k];
+      const std::uint64_t key = beaten + static_cast<std::uint64_t>(lower_.Prefix(k));
+      grouped[lastAt_[k]].gap = key - lastKey_[k];
     }
   }
+  std::size_t End(std::size_t k) const { return end_[k]; }
 
-  // Parallel (4): the queue of slots settles where each part's outputs go, and the turns
-  // each part receives.
-  void Parallel(const Frame& frame) {
-    const TreeNode& node = tree_.nodes[frame.node];
-    const std::size_t m = node.kidCount;
-    const std::size_t s = frame.size;
-    Label(frame, node);
-    // The parts, the largest last, each in sequence order.
-    sizes_.assign(m, 0);
-    for (std::size_t j = 0; j < s; ++j) ++sizes_[label_[j]];
-    std::size_t largest = 0;
+ private:
+  std::vector<std::size_t> end_;
+  std::vector<std::size_t> lastAt_;
+  std::vector<std::uint64_t> lastKey_;
+  Fenwick lower_;
+};
+
+// The parts of a parallel node's items, grouped: each part's items in order, the largest
+// part last (its outputs take the places the others leave, §4).
+class Parts {
+ public:
+  void Group(const std::size_t* labels, std::size_t s, std::size_t m) {
+    size_.assign(m, 0);
+    for (std::size_t j = 0; j < s; ++j) ++size_[labels[j]];
+    largest_ = 0;
     for (std::size_t k = 1; k < m; ++k) {
-      if (sizes_[k] > sizes_[largest]) largest = k;
+      if (size_[k] > size_[largest_]) largest_ = k;
     }
     offset_.assign(m, 0);
-    std::size_t small = 0;
+    small_ = 0;
     for (std::size_t k = 0; k < m; ++k) {
-      if (k == largest) continue;
-      offset_[k] = small;
-      small += sizes_[k];
+      if (k == largest_) continue;
+      offset_[k] = small_;
+      small_ += size_[k];
     }
-    offset_[largest] = small;
+    offset_[largest_] = small_;
     Fit(at_, s);
-    Fit(queue_, s);
     fill_.assign(offset_.begin(), offset_.end());
-    for (std::size_t j = 0; j < s; ++j) {
-      at_[j] = fill_[label_[j]]++;
-      scratch_[at_[j]] = Item{items_[frame.begin + j].pos, 0};
-    }
-    // Walking costs the steps of the turns (few where gaps are short, as they mostly are),
-    // counting O(s log s) whatever they are: the cheaper runs.
-    const Item* items = &items_[frame.begin];
-    std::uint64_t steps = 0;
-    for (std::size_t j = 0; j < s; ++j) {
-      const std::uint64_t forward = items[j].gap % (j + 1);
-      steps += std::min<std::uint64_t>(forward, j + 1 - forward);
-    }
-    std::uint64_t budget = 2 * s;
-    for (std::size_t bits = s; bits > 0; bits /= 2) budget += 2 * s;
-    bool gaps = false;
-    for (std::size_t k = 0; k < m; ++k) {
-      gaps = gaps || (sizes_[k] > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
-    }
-    if (steps <= budget) {
-      Walk(frame, node, gaps);
-    } else {
-      Count(frame, node);
-    }
-    // Where each part's outputs go: the places of its slots in the final queue. The
-    // largest part's are the places left over.
-    const std::size_t pattern = pattern_.size();
-    pattern_.resize(pattern + small);
-    fill_.assign(offset_.begin(), offset_.end());
-    for (std::size_t q = 0; q < s; ++q) {
-      const std::size_t k = label_[queue_[q]];
-      if (k != largest) pattern_[pattern + fill_[k]++] = q;
-    }
-    std::copy(scratch_.data(), scratch_.data() + s, items_.data() + frame.begin);
-    frames_.push_back(Frame{frame.node, frame.begin, s, true, pattern, small});
-    for (std::size_t k = 0; k < m; ++k) {
-      if (sizes_[k] > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + offset_[k], sizes_[k]);
-    }
+    for (std::size_t j = 0; j < s; ++j) at_[j] = fill_[labels[j]]++;
   }
+  std::size_t Count() const { return size_.size(); }
+  std::size_t Size(std::size_t k) const { return size_[k]; }
+  std::size_t Offset(std::size_t k) const { return offset_[k]; }
+  std::size_t Largest() const { return largest_; }
+  // The items of every part but the largest.
+  std::size_t Small() const { return small_; }
+  // Where item j is in the grouped order.
+  std::size_t At(std::size_t j) const { return at_[j]; }
 
-  // The queue as a ring of linked slots, turned step by step (6): each step credits the
-  // part whose slot it passes, a full lap each part once per slot, and a turn past half
-  // the ring walks back instead (a lap, less the slots walked back over). With `gaps`
-  // false no part needs its turns, and only the ring is kept.
-  void Walk(const Frame& frame, const TreeNode& node, bool gaps) {
-    const std::size_t s = frame.size;
-    const std::size_t m = node.kidCount;
+ private:
+  std::vector<std::size_t> size_;
+  std::vector<std::size_t> offset_;
+  std::vector<std::size_t> at_;
+  std::vector<std::size_t> fill_;
+  std::size_t largest_ = 0;
+  std::size_t small_ = 0;
+};
+
+// The queue of a parallel node as a ring of linked slots, turned step by step (§6): each
+// step credits the part whose slot it passes, a full lap each part once per slot, and a
+// turn past half the ring walks back instead (a lap, less the slots walked back over).
+class RingWalk {
+ public:
+  // Turns the queue of the `s` items; queue[q] is then the item at place q of the final
+  // queue. With `credit`, each item's received turns go to grouped[parts.At(j)].gap.
+  void Run(const Item* items, const std::size_t* labels, const Parts& parts, std::size_t s, bool credit, Item* grouped,
+           std::size_t* queue) {
+    const std::size_t m = parts.Count();
+    labels_ = labels;
     Fit(next_, s);
     Fit(prev_, s);
     present_.assign(m, 0);
@@ -284,30 +183,31 @@ class Ascending {
     for (std::size_t j = 0; j < s; ++j) {
       Join(j, head);
       const std::uint64_t count = j + 1;
-      const std::uint64_t gap = items_[frame.begin + j].gap;
+      const std::uint64_t gap = items[j].gap;
       const auto forward = static_cast<std::size_t>(gap % count);
-      if (!gaps) {
+      if (!credit) {
         head = Turn(head, forward, j + 1);
         continue;
       }
-      const std::size_t k = label_[j];
-      Receive(k, laps);
+      const std::size_t k = labels[j];
+      Receive(k, laps, grouped);
       ++present_[k];
-      lastAt_[k] = at_[j];
+      lastAt_[k] = parts.At(j);
       lastHits_[k] = hits_[k];
       lastLaps_[k] = laps;
       laps += static_cast<std::int64_t>(gap / count);
       head = TurnCrediting(head, forward, j + 1, laps);
     }
-    if (gaps) {
-      for (std::size_t k = 0; k < m; ++k) Receive(k, laps);
+    if (credit) {
+      for (std::size_t k = 0; k < m; ++k) Receive(k, laps, grouped);
     }
     for (std::size_t q = 0; q < s; ++q) {
-      queue_[q] = head;
+      queue[q] = head;
       head = next_[head];
     }
   }
 
+ private:
   // Slot j joins the back of the queue: just before the head.
   void Join(std::size_t j, std::size_t head) {
     if (j == 0) {
@@ -335,145 +235,264 @@ class Ascending {
   std::size_t TurnCrediting(std::size_t head, std::size_t forward, std::size_t count, std::int64_t& laps) {
     if (forward <= count - forward) {
       for (std::size_t step = 0; step < forward; ++step) {
-        ++hits_[label_[head]];
+        ++hits_[labels_[head]];
         head = next_[head];
       }
     } else {
       ++laps;
       for (std::size_t step = forward; step < count; ++step) {
         head = prev_[head];
-        --hits_[label_[head]];
+        --hits_[labels_[head]];
       }
     }
     return head;
   }
 
   // The turns part k received since its last item joined: that item's gap.
-  void Receive(std::size_t k, std::int64_t laps) {
+  void Receive(std::size_t k, std::int64_t laps, Item* grouped) const {
     if (lastAt_[k] == kNone) return;
     const std::int64_t received = hits_[k] - lastHits_[k] + present_[k] * (laps - lastLaps_[k]);
-    scratch_[lastAt_[k]].gap = static_cast<std::uint64_t>(received);
+    grouped[lastAt_[k]].gap = static_cast<std::uint64_t>(received);
   }
 
-  // The same in O(s log s) whatever the turns (6): the ring rebuilt from the places the
-  // slots were inserted at, as exchange_sort.cpp does; then each part's turns, from the
-  // head's way round the ring.
-  void Count(const Frame& frame, const TreeNode& node) {
-    const std::size_t s = frame.size;
-    const Item* items = &items_[frame.begin];
-    Fit(inserted_, s);
-    Fit(ring_, s);
-    Fit(place_, s);
-    Fit(turnAt_, s);
+  const std::size_t* labels_ = nullptr;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> prev_;
+  std::vector<std::int64_t> present_;
+  std::vector<std::int64_t> hits_;
+  std::vector<std::size_t> lastAt_;
+  std::vector<std::int64_t> lastHits_;
+  std::vector<std::int64_t> lastLaps_;
+};
+
+// The same as RingWalk in O(s log s) whatever the turns (§6): the ring rebuilt from the
+// places its slots were inserted at, then each part's turns from the head's way round it,
+// unrolled to a number u (s per lap). A slot at place p present from u to u' heads the
+// queue ceil((u' - p) / s) - ceil((u - p) / s) times.
+class RingCount {
+ public:
+  void Run(const Tree& tree, const TreeNode& node, const Item* items, const Parts& parts, std::size_t s, Item* grouped,
+           std::size_t* queue) {
+    ring_.Build(s, [items](std::size_t j) { return items[j].gap; });
+    for (std::size_t q = 0; q < s; ++q) queue[q] = ring_.At(q);
+    Unroll(items, s);
+    // Summed over a part's present slots at u = q s + r, the ceiling is q for each, plus
+    // one for each slot placed below r.
     Fit(member_, s);
-    for (std::size_t j = 0; j < s; ++j) member_[at_[j]] = j;
-    std::size_t head = 0;
-    for (std::size_t j = 0; j < s; ++j) {
-      inserted_[j] = head;
-      if (j > 0) ++head;
-      head = (head + static_cast<std::size_t>(items[j].gap % (j + 1))) % (j + 1);
+    for (std::size_t j = 0; j < s; ++j) member_[parts.At(j)] = j;
+    slots_.Reset(s);
+    const std::uint64_t lap = s;
+    const auto passed = [this, lap](std::uint64_t u, std::uint64_t present) {
+      const auto below = static_cast<std::size_t>(u % lap);
+      return present * (u / lap) + static_cast<std::uint64_t>(slots_.Prefix(below));
+    };
+    for (std::size_t k = 0; k < parts.Count(); ++k) {
+      const std::size_t size = parts.Size(k);
+      if (size == 0 || !tree.Ties(tree.kids[node.firstKid + k])) continue;
+      const std::size_t* members = &member_[parts.Offset(k)];
+      for (std::size_t t = 0; t < size; ++t) {
+        const std::size_t j = members[t];
+        slots_.Add(ring_.SlotOf(j), 1);
+        const std::uint64_t to = t + 1 < size ? turnAt_[members[t + 1]] : end_;
+        grouped[parts.Offset(k) + t].gap = passed(to, t + 1) - passed(turnAt_[j], t + 1);
+      }
+      for (std::size_t t = 0; t < size; ++t) slots_.Add(ring_.SlotOf(members[t]), -1);
     }
-    free_.Reset(s);
-    free_.FillOnes();
-    for (std::size_t j = s; j-- > 0;) {
-      const std::size_t slot = free_.Kth(static_cast<std::ptrdiff_t>(inserted_[j]) + 1);
-      ring_[slot] = j;
-      place_[j] = slot;
-      free_.Add(slot, -1);
-    }
-    for (std::size_t q = 0; q < s; ++q) queue_[q] = ring_[(head + q) % s];
-    // The head's way round the ring, unrolled (a lap is s places): turnAt_[j] where it
-    // stands when item j joins.
-    const std::uint64_t ring = s;
-    free_.Reset(s);
-    std::size_t headPlace = place_[0];
-    std::uint64_t unrolled = headPlace;
+  }
+
+ private:
+  // The head's way round the ring, unrolled: turnAt_[j] where it stands when item j joins,
+  // end_ where it ends.
+  void Unroll(const Item* items, std::size_t s) {
+    Fit(turnAt_, s);
+    const std::uint64_t lap = s;
+    slots_.Reset(s);
+    std::size_t headSlot = ring_.SlotOf(0);
+    std::uint64_t unrolled = headSlot;
     for (std::size_t j = 0; j < s; ++j) {
-      free_.Add(place_[j], 1);
+      slots_.Add(ring_.SlotOf(j), 1);
       turnAt_[j] = unrolled;
       const std::uint64_t present = j + 1;
       const std::uint64_t turns = items[j].gap;
-      unrolled += turns / present * ring;
+      unrolled += turns / present * lap;
       const std::uint64_t rest = turns % present;
       if (rest != 0) {
-        const auto rank = static_cast<std::uint64_t>(free_.Prefix(headPlace));
+        const auto rank = static_cast<std::uint64_t>(slots_.Prefix(headSlot));
         const std::ptrdiff_t target = static_cast<std::ptrdiff_t>((rank + rest) % present) + 1;
-        const std::size_t next = free_.Kth(target);
-        unrolled += (next + s - headPlace) % s;
-        headPlace = next;
+        const std::size_t next = slots_.Kth(target);
+        unrolled += (next + s - headSlot) % s;
+        headSlot = next;
       }
     }
-    const std::uint64_t end = unrolled;
-    // A slot at place p present from u to u' heads the queue ceil((u' - p) / s) -
-    // ceil((u - p) / s) times; summed over a part's present slots at u = q s + r, the
-    // ceiling is q for each, plus one for each slot placed below r.
-    free_.Reset(s);
-    for (std::size_t k = 0; k < node.kidCount; ++k) {
-      const std::size_t size = sizes_[k];
-      if (size == 0 || !tree_.Ties(tree_.kids[node.firstKid + k])) continue;
-      const std::size_t* members = &member_[offset_[k]];
-      auto passed = [&](std::uint64_t u, std::uint64_t present) {
-        const auto below = static_cast<std::size_t>(u % ring);
-        return present * (u / ring) + static_cast<std::uint64_t>(free_.Prefix(below));
-      };
-      for (std::size_t t = 0; t < size; ++t) {
-        const std::size_t j = members[t];
-        free_.Add(place_[j], 1);
-        const std::uint64_t to = t + 1 < size ? turnAt_[members[t + 1]] : end;
-        scratch_[offset_[k] + t].gap = passed(to, t + 1) - passed(turnAt_[j], t + 1);
+    end_ = unrolled;
+  }
+
+  TurnedQueue ring_;
+  std::vector<std::uint64_t> turnAt_;
+  std::uint64_t end_ = 0;
+  // member_[t]: the item at place t of the grouped order.
+  std::vector<std::size_t> member_;
+  // The slots present, by their place in the ring.
+  Fenwick slots_;
+};
+
+// Where the parts' outputs of each pending parallel node go (§4): saved when the node is
+// split, applied once its parts are sorted. Nodes nest, so the places are a stack.
+class Interleaving {
+ public:
+  // Saves the places of the final queue that the outputs of each part but the largest
+  // take, part by part; returns the mark to apply them by.
+  std::size_t Save(const std::size_t* queue, const std::size_t* labels, const Parts& parts, std::size_t s) {
+    const std::size_t mark = places_.size();
+    places_.resize(mark + parts.Small());
+    fill_.resize(parts.Count());
+    for (std::size_t k = 0; k < parts.Count(); ++k) fill_[k] = parts.Offset(k);
+    for (std::size_t q = 0; q < s; ++q) {
+      const std::size_t k = labels[queue[q]];
+      if (k != parts.Largest()) places_[mark + fill_[k]++] = q;
+    }
+    return mark;
+  }
+
+  // out[0..s-1] holds the sorted parts, grouped, the largest's `small` on: rearranges them
+  // into the final queue's order, and drops the places saved at `mark`.
+  void Apply(std::size_t mark, std::size_t small, std::size_t s, std::size_t* out) {
+    Fit(merged_, s);
+    std::fill(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(s), kNone);
+    for (std::size_t i = 0; i < small; ++i) merged_[places_[mark + i]] = out[i];
+    std::size_t next = small;
+    for (std::size_t q = 0; q < s; ++q) {
+      if (merged_[q] == kNone) merged_[q] = out[next++];
+    }
+    std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(s), out);
+    places_.resize(mark);
+  }
+
+ private:
+  std::vector<std::size_t> places_;
+  std::vector<std::size_t> fill_;
+  std::vector<std::size_t> merged_;
+};
+
+// Ascending: the sequence of each node, turned into the order it comes out in.
+class Ascending {
+ public:
+  Ascending(const Tree& tree, std::size_t n) : tree_(tree), grouped_(n), out_(n) {}
+
+  std::vector<std::size_t> Run(std::vector<Item> items) {
+    items_ = std::move(items);
+    Emit(tree_.root, 0, items_.size());
+    while (!frames_.empty()) {
+      const Frame frame = frames_.back();
+      frames_.pop_back();
+      if (frame.step == Step::kInterleave) {
+        interleaving_.Apply(frame.mark, frame.small, frame.size, &out_[frame.begin]);
+      } else if (tree_.nodes[frame.node].parallel) {
+        Parallel(frame);
+      } else {
+        Series(frame);
       }
-      for (std::size_t t = 0; t < size; ++t) free_.Add(place_[members[t]], -1);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // What a frame stands for: a node's items to sort, or a parallel node whose parts are
+  // sorted and whose outputs are to be interleaved.
+  enum class Step { kSort, kInterleave };
+
+  struct Frame {
+    std::size_t node;
+    std::size_t begin;
+    std::size_t size;
+    Step step;
+    std::size_t mark;   // kInterleave: the places saved for it
+    std::size_t small;  // kInterleave: the outputs of every part but the largest
+  };
+
+  // A child's items, at begin..begin+size of the buffers: written out at once when they
+  // tie nowhere (a node's sequence holds all its texts, so that is its range), queued
+  // otherwise.
+  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
+    if (!tree_.Ties(kid)) {
+      for (std::size_t k = 0; k < size; ++k) out_[begin + k] = kid.lo + k;
+    } else {
+      frames_.push_back(Frame{kid.node, begin, size, Step::kSort, 0, 0});
     }
   }
 
-  // After the parts are sorted: their outputs in the order of the final queue.
-  void Interleave(const Frame& frame) {
-    std::size_t* out = &out_[frame.begin];
-    for (std::size_t q = 0; q < frame.size; ++q) scratch_[q].pos = kNone;
-    const std::size_t* places = &pattern_[frame.pattern];
-    for (std::size_t i = 0; i < frame.small; ++i) scratch_[places[i]].pos = out[i];
-    std::size_t next = frame.small;
-    for (std::size_t q = 0; q < frame.size; ++q) {
-      if (scratch_[q].pos == kNone) scratch_[q].pos = out[next++];
+  void Series(const Frame& frame) {
+    const TreeNode& node = tree_.nodes[frame.node];
+    Item* items = &items_[frame.begin];
+    labels_.Assign(tree_, node, items, frame.size);
+    series_.Split(tree_, node, items, labels_.Data(), frame.size, grouped_.data());
+    std::copy(grouped_.data(), grouped_.data() + frame.size, items);
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      const std::size_t end = series_.End(k);
+      if (end > from) Emit(tree_.kids[node.firstKid + k], frame.begin + from, end - from);
+      from = end;
     }
-    for (std::size_t q = 0; q < frame.size; ++q) out[q] = scratch_[q].pos;
-    pattern_.resize(frame.pattern);
+  }
+
+  // Parallel (§4): the queue settles where each part's outputs go, and the turns each part
+  // receives.
+  void Parallel(const Frame& frame) {
+    const TreeNode& node = tree_.nodes[frame.node];
+    const std::size_t s = frame.size;
+    Item* items = &items_[frame.begin];
+    labels_.Assign(tree_, node, items, s);
+    parts_.Group(labels_.Data(), s, node.kidCount);
+    for (std::size_t j = 0; j < s; ++j) grouped_[parts_.At(j)] = Item{items[j].pos, 0};
+    bool credit = false;
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      credit = credit || (parts_.Size(k) > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
+    }
+    Fit(queue_, s);
+    if (WalkIsShort(items, s)) {
+      walk_.Run(items, labels_.Data(), parts_, s, credit, grouped_.data(), queue_.data());
+    } else {
+      count_.Run(tree_, node, items, parts_, s, grouped_.data(), queue_.data());
+    }
+    const std::size_t mark = interleaving_.Save(queue_.data(), labels_.Data(), parts_, s);
+    std::copy(grouped_.data(), grouped_.data() + s, items);
+    frames_.push_back(Frame{frame.node, frame.begin, s, Step::kInterleave, mark, parts_.Small()});
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      if (parts_.Size(k) > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + parts_.Offset(k), parts_.Size(k));
+    }
+  }
+
+  // Walking costs the steps of the turns (few where gaps are short, as they mostly are),
+  // counting O(s log s) whatever they are: whether the walk is the cheaper.
+  static bool WalkIsShort(const Item* items, std::size_t s) {
+    std::uint64_t steps = 0;
+    for (std::size_t j = 0; j < s; ++j) {
+      const std::uint64_t forward = items[j].gap % (j + 1);
+      steps += std::min<std::uint64_t>(forward, j + 1 - forward);
+    }
+    std::uint64_t budget = 2 * s;
+    for (std::size_t bits = s; bits > 0; bits /= 2) budget += 2 * s;
+    return steps <= budget;
   }
 
   const Tree& tree_;
   std::vector<Item> items_;
-  std::vector<Item> scratch_;
+  std::vector<Item> grouped_;
   std::vector<std::size_t> out_;
-  std::vector<std::size_t> label_;
-  std::vector<std::size_t> labelAt_;
-  std::vector<std::size_t> at_;
-  std::vector<std::size_t> member_;
   std::vector<std::size_t> queue_;
-  std::vector<std::size_t> next_;
-  std::vector<std::size_t> prev_;
-  std::vector<std::size_t> inserted_;
-  std::vector<std::size_t> ring_;
-  std::vector<std::size_t> place_;
-  std::vector<std::uint64_t> turnAt_;
-  std::vector<std::size_t> offset_;
-  std::vector<std::size_t> fill_;
-  std::vector<std::size_t> sizes_;
-  std::vector<std::size_t> lastAt_;
-  std::vector<std::uint64_t> lastKey_;
-  std::vector<std::int64_t> present_;
-  std::vector<std::int64_t> hits_;
-  std::vector<std::int64_t> lastHits_;
-  std::vector<std::int64_t> lastLaps_;
-  std::vector<std::size_t> pattern_;
-  Fenwick counts_;
-  Fenwick free_;
   std::vector<Frame> frames_;
+  Labels labels_;
+  SeriesGaps series_;
+  Parts parts_;
+  RingWalk walk_;
+  RingCount count_;
+  Interleaving interleaving_;
 };
 
-// Descending (5): the order follows from the items' order alone, rearranged in place.
+// Descending (§5): the order follows from the items' order alone, rearranged in place.
 class Descending {
  public:
-  Descending(const Tree& tree, std::size_t n) : tree_(tree), scratch_(n), label_(n), order_(n) {}
+  Descending(const Tree& tree, std::size_t n) : tree_(tree), scratch_(n), label_(n), sortedLabel_(n) {}
 
   std::vector<std::size_t> Run(std::vector<std::size_t> items) {
     items_ = std::move(items);
@@ -499,6 +518,12 @@ class Descending {
     std::size_t begin;
     std::size_t size;
   };
+  // A run of one child's items, at begin..begin+size once the blocks are reversed.
+  struct Block {
+    std::size_t label;
+    std::size_t begin;
+    std::size_t size;
+  };
 
   void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
     if (tree_.Ties(kid)) {
@@ -515,7 +540,7 @@ class Descending {
     const std::size_t m = node.kidCount;
     const std::size_t s = frame.size;
     std::size_t* items = &items_[frame.begin];
-    std::size_t* labels = order_.data();
+    std::size_t* labels = sortedLabel_.data();
     if (m <= s) {
       offset_.assign(m + 1, 0);
       for (std::size_t j = 0; j < s; ++j) ++offset_[m - label_[j]];
@@ -526,13 +551,15 @@ class Descending {
         labels[to] = label_[j];
       }
     } else {
-      for (std::size_t j = 0; j < s; ++j) labels[j] = j;
-      std::sort(labels, labels + s, [this](std::size_t x, std::size_t y) {
-        return label_[x] != label_[y] ? label_[x] > label_[y] : x < y;
-      });
+      Fit(byLabel_, s);
+      for (std::size_t j = 0; j < s; ++j) byLabel_[j] = j;
+      std::sort(
+          byLabel_.begin(), byLabel_.begin() + static_cast<std::ptrdiff_t>(s), [this](std::size_t x, std::size_t y) {
+            return label_[x] != label_[y] ? label_[x] > label_[y] : x < y;
+          });
       for (std::size_t j = 0; j < s; ++j) {
-        scratch_[j] = items[labels[j]];
-        labels[j] = label_[labels[j]];
+        scratch_[j] = items[byLabel_[j]];
+        labels[j] = label_[byLabel_[j]];
       }
     }
     std::copy(scratch_.data(), scratch_.data() + s, items);
@@ -554,12 +581,12 @@ class Descending {
       while (end < frame.size && label_[end] == label_[j]) ++end;
       at -= end - j;
       std::copy(items + j, items + end, scratch_.data() + at);
-      blocks_.push_back(Frame{label_[j], at, end - j});
+      blocks_.push_back(Block{label_[j], at, end - j});
       j = end;
     }
     std::copy(scratch_.data(), scratch_.data() + frame.size, items);
-    for (const Frame& block : blocks_) {
-      Emit(tree_.kids[node.firstKid + block.node], frame.begin + block.begin, block.size);
+    for (const Block& block : blocks_) {
+      Emit(tree_.kids[node.firstKid + block.label], frame.begin + block.begin, block.size);
     }
   }
 
@@ -567,9 +594,11 @@ class Descending {
   std::vector<std::size_t> items_;
   std::vector<std::size_t> scratch_;
   std::vector<std::size_t> label_;
-  std::vector<std::size_t> order_;
+  // The labels of the items as Classes reorders them, and the order it puts them in.
+  std::vector<std::size_t> sortedLabel_;
+  std::vector<std::size_t> byLabel_;
   std::vector<std::size_t> offset_;
-  std::vector<Frame> blocks_;
+  std::vector<Block> blocks_;
   std::vector<Frame> frames_;
 };
 

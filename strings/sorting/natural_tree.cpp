@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "platform/prefetch.h"
 #include "strings/sorting/natural_compare.h"
@@ -193,7 +194,8 @@ std::size_t Tree::KidOf(const TreeNode& node, std::size_t pos) const {
   return lo;
 }
 
-Tree BuildTree(sortkey::Entries sorted) {
+Tree BuildTree(sortkey::Entries entries) {
+  sortkey::Entries sorted = std::move(entries);
   const std::size_t n = sorted.size();
   // The key prefixes settle most comparisons; the texts are read where two are equal.
   std::sort(sorted.begin(), sorted.end(), [](const sortkey::Entry& a, const sortkey::Entry& b) {
