@@ -94,6 +94,15 @@ int ExitCodeOf(int status) {
 
 }  // namespace
 
+const std::vector<std::string>& EmulatorCommand() {
+#ifdef LINDQAR_TEST_EMULATOR
+  static const std::vector<std::string> command LINDQAR_TEST_EMULATOR;
+#else
+  static const std::vector<std::string> command;
+#endif
+  return command;
+}
+
 // ---- a started program --------------------------------------------------------------
 
 struct RunningProgram::State {
@@ -169,6 +178,7 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
   state_->pid = static_cast<long>(child.dwProcessId);
 #else
   std::vector<char*> argv;
+  for (const std::string& word : EmulatorCommand()) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -193,7 +203,7 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
   posix_spawn_file_actions_addopen(&actions, 2, state_->err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   const bool piped = broken != BrokenOutput::kClosedPipe || pipeEnds[1] >= 0;
-  state_->started = piped && ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  state_->started = piped && ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
   state_->pid = state_->started ? static_cast<long>(pid) : 0;

@@ -38,6 +38,12 @@ enum class BrokenOutput {
 // Windows has no full device, only the closed pipe.
 std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs();
 
+// The command that starts a program of this build on this machine before the program's
+// own path: a cross build whose programs run under an emulator (qemu-user without a binfmt
+// handler) names the emulator and its arguments; empty elsewhere. RunProgram and
+// RunningProgram start their children through it, and so do GoogleTest's death tests.
+const std::vector<std::string>& EmulatorCommand();
+
 // Runs `program` with `args` (passed as they are, no shell), `input` on its stdin, in the
 // current directory and environment of the test; waits for it to end, or at most
 // `deadline`, after which it is killed (timedOut). nullopt when it cannot be started.
