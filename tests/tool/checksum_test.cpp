@@ -85,6 +85,13 @@ TEST_F(ToolChecksum, SameNumbersAsTheLibrary) {
   expected.push_back("# total " + Hex(qevCheckSum(list)));
   EXPECT_EQ(Lines(result.out), expected);
   EXPECT_EQ(Hex(FileSum(files[0])), "CA6598D0");  // "abc" after the header line
+  // However many files are read at once, the lines come in argument order.
+  for (const std::string jobs : {"1", "2", "64"}) {
+    SCOPED_TRACE("-j " + jobs);
+    std::vector<std::string> withJobs = args;
+    withJobs.insert(withJobs.begin() + 1, {"-j", jobs});
+    EXPECT_EQ(Lines(Run(withJobs).out), expected);
+  }
 
   args.push_back("--json");
   EXPECT_EQ(JsonOf(Run(args).out),

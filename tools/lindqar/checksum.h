@@ -51,7 +51,7 @@ struct SourceSum {
 
 // The checksum of `name` as the system names it ("-": standard input), header lines left
 // out, continuing from `start`; `progress` is told the bytes read so far. Every source is
-// read as a stream (StreamCrc32), reading ahead of the checksum on a thread of its own.
+// read as a stream (StreamCrc32), the same value as the library's file form.
 SourceSum ChecksumOf(const CCrc32Dynamic& engine, const std::string& name, unsigned long start,
                      const CrcProgress& progress);
 
