@@ -104,14 +104,15 @@ void ChecksumJobs::ReportFirst() {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     first = jobs_.front();
-    while (!first->done) {
+    // Drawn at least once for each file, then while it is read.
+    for (;;) {
       // The bytes of every file reported, and of those on their way.
       std::uint64_t done = reportedBytes_;
       for (const std::shared_ptr<Job>& job : jobs_) done += job->read;
       lock.unlock();
       progress_.Show(done, first->name);
       lock.lock();
-      if (finished_.wait_for(lock, kRedraw, [&] { return first->done; })) break;
+      if (first->done || finished_.wait_for(lock, kRedraw, [&] { return first->done; })) break;
     }
     jobs_.pop_front();
   }
