@@ -16,12 +16,24 @@
 // the clock, the names and the process number are not (none of them reads a disk). A
 // fault strikes at the start of the call, before the system is asked, except for the
 // calls that let go of a handle (closeFile, releaseDirectory): those let go first and then
-// report the failure, as their contract says. In a build without LINDQAR_FAULT_INJECTION
-// the fault points are empty and the control functions are absent.
+// report the failure, as their contract says. createNewFile has two points (POSIX: the
+// directory's open, then the file's creation), and discardNewFile's strikes the removal of
+// a named file, whose handles go all the same. A fault at finishNewFile is a close that
+// fails before the data is known to be on disk: nothing is finished, and the file must not
+// be published.
+//
+// The same build has the hooks the tests of the new files' names and of the moment of
+// publication need: the named files of the fallback path on any file system, values of
+// the test's choosing from the random source (so that it knows the names tried), and an
+// action run right before the publishing call. In a build without LINDQAR_FAULT_INJECTION
+// the fault points and hooks are empty and the control functions are absent.
 #ifndef LINDQAR_OS_FAULT_INJECTION_H
 #define LINDQAR_OS_FAULT_INJECTION_H
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace lindqar::os::faults {
 
@@ -35,7 +47,11 @@ enum class Operation {
   MakeDirectory,
   RemoveFile,
   RemoveCreatedFile,
-  PublishFile,
+  OpenDirectory,
+  CreateNewFile,
+  FinishNewFile,
+  PublishNewFile,
+  DiscardNewFile,
   CurrentDirectory,
   SetCurrentDirectory,
   SaveCurrentDirectory,
@@ -68,8 +84,18 @@ void disarm();
 bool fired();
 // The operation the fault struck (meaningful when fired()).
 Operation firedAt();
-// The handles of files and saved directories that the seam has open now.
+// The handles of files, saved directories and new files' directories that the seam has
+// open now.
 long openHandles();
+
+// With `force`, createNewFile makes named files even where the system offers unnamed ones
+// (POSIX: O_TMPFILE is not tried), as on a file system that refuses them.
+void forceNamedNewFiles(bool force);
+// The random source gives `values` first, in this order, then its own again.
+void injectRandomValues(std::vector<std::uint64_t> values);
+// `action` runs once, right before the next call that gives a new file the destination's
+// name (within publishNewFile, after its checks); an empty action removes it.
+void runBeforePublishing(std::function<void()> action);
 
 // ---- the backends' side -------------------------------------------------------------
 
@@ -78,6 +104,10 @@ std::optional<Fault> strike(Operation operation);
 // Called when a handle is made, and when one is let go.
 void handleOpened();
 void handleClosed();
+// The hooks above, as the backends ask them.
+bool namedNewFilesForced();
+std::optional<std::uint64_t> injectedRandomValue();
+void beforePublishing();
 
 #endif
 
@@ -96,6 +126,7 @@ void handleClosed();
   } while (false)
 #define LINDQAR_OS_HANDLE_OPENED() ::lindqar::os::faults::handleOpened()
 #define LINDQAR_OS_HANDLE_CLOSED() ::lindqar::os::faults::handleClosed()
+#define LINDQAR_OS_BEFORE_PUBLISHING() ::lindqar::os::faults::beforePublishing()
 #else
 #define LINDQAR_OS_FAULT_POINT(operation) \
   do {                                    \
@@ -105,6 +136,9 @@ void handleClosed();
   } while (false)
 #define LINDQAR_OS_HANDLE_CLOSED() \
   do {                             \
+  } while (false)
+#define LINDQAR_OS_BEFORE_PUBLISHING() \
+  do {                                 \
   } while (false)
 #endif
 

@@ -87,18 +87,6 @@ Status removeFile(const std::string& path);
 // read-only rule of removeFile would leave it behind. A directory is still refused.
 Status removeCreatedFile(const std::string& path);
 
-// How publishFile ended when it did not fail: the file took the new name, or (without
-// `replace`) the name was taken already and nothing moved.
-enum class Publication { Published, NameTaken };
-// Gives the closed file at `from` the name `to`, in one step that other processes see
-// whole: before it, `to` is what it was; after it, `to` is the complete file. With
-// `replace` an existing `to` is replaced (POSIX rename, Windows MoveFileExA with
-// MOVEFILE_REPLACE_EXISTING); without it an existing `to` is never touched (POSIX
-// renameat2 with RENAME_NOREPLACE, else link; Windows MoveFileExA without flags). A POSIX
-// file system that has neither takes the name by an exclusive create and then the rename
-// over that empty file of our own. `from` and `to` are in one directory.
-Result<Publication> publishFile(const std::string& from, const std::string& to, bool replace);
-
 // Which file an entry is, whatever name or link leads to it: device and inode on POSIX,
 // volume serial number and file index on Windows. Two names are one file exactly when
 // their identities are equal.
@@ -168,6 +156,68 @@ Status writeFile(FileHandle file, const void* buffer, std::size_t size);
 Result<std::uint64_t> fileSize(FileHandle file);
 // Closes the handle; it is closed even when the call reports a failure.
 Status closeFile(FileHandle file);
+
+// ---------------------------------------------------------------------------------------
+// New files that take their name only when they are complete
+// ---------------------------------------------------------------------------------------
+
+// A file made for a destination: open for writing in the destination's directory, under
+// no name of its own where the system allows it. The calls follow one order:
+// createNewFile, writeFile on `file`, finishNewFile, publishNewFile, and discardNewFile in
+// every case, which lets go of what is left.
+struct NewFile {
+  FileHandle file = -1;       // open for writing until finishNewFile (the POSIX unnamed file: until discard)
+  FileHandle directory = -1;  // POSIX: the destination's directory, every call relative to it; -1 on Windows
+  std::string directoryPath;  // Windows: the destination's directory, separator included
+  std::string name;           // the destination's last component
+  std::string temporaryName;  // the file's own name in the directory; empty while it has none
+  bool published = false;     // the file has taken the destination's name
+};
+
+// The name a named new file takes in its directory: ".lindqar-", 16 hexadecimal digits of
+// a value from the system's random source, ".tmp". Nobody can guess it beforehand.
+inline std::string temporaryFileName(std::uint64_t random) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string name = ".lindqar-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += kDigits[(random >> shift) & 0xF];
+  return name + ".tmp";
+}
+
+// Makes a new file for `destination` (which is not touched). POSIX opens the destination's
+// directory once and makes every later call relative to that handle, so the length of the
+// directory's path never matters past that open, and a directory moved meanwhile keeps
+// the file. On Linux the file has no name at all (O_TMPFILE) until it is published: a
+// killed process leaves nothing. Where the file system refuses unnamed files, and on
+// Windows, it gets a name of its own (temporaryFileName), created exclusively and without
+// following links; a name that is taken, by whatever entry, only moves it on to the next
+// one. Fails for a reason of the directory (missing, no permission, full, read-only), and
+// with ENOTSUP (Windows: ERROR_NOT_SUPPORTED) when the destination exists and is no file
+// (a FIFO, a socket, a device; on Windows anything GetFileType does not call a disk file).
+Result<NewFile> createNewFile(const std::string& destination);
+// Ends the writing and reports what a close of the file reports (a write that a file
+// system carries out only then, and fails); a file whose finish failed must not be
+// published. The named file's handle is closed here (also on failure); the POSIX unnamed
+// file keeps its handle for publishNewFile, and a close of a duplicate reports instead.
+Status finishNewFile(NewFile& file);
+// How publishNewFile ended when it did not fail: the file took the destination's name;
+// without `replace` the name was taken already; with it an entry that is no file (a
+// FIFO, a socket, a device) holds the name. In the last two cases nothing moved.
+enum class Publication { Published, NameTaken, NotAFile };
+// Gives the finished file the destination's name in one step that other processes see
+// whole: before it the name is what it was, after it the complete file. Without
+// `replace` an existing entry is never touched (Linux: the unnamed file is linked to the
+// name, which fails when it exists; a named one by renameat2 with RENAME_NOREPLACE, else
+// link; Windows: MoveFileExA without flags). With `replace` a regular file or a symbolic
+// link is replaced, the link itself and never its target (the unnamed file is linked to a
+// name of its own first, which then renames over the destination; Windows: MoveFileExA
+// with MOVEFILE_REPLACE_EXISTING). A POSIX file system with neither hard links nor
+// renameat2 takes the name by an exclusive create and then the rename over that empty
+// file of our own.
+Result<Publication> publishNewFile(NewFile& file, bool replace);
+// Lets go of the new file: removes it when it has a name of its own and was not published,
+// and closes its handles. The handles are closed even when the removal fails, which is
+// what the call then reports.
+Status discardNewFile(NewFile& file);
 
 // The causes of a failed file operation, numbered as the platform's file exception
 // (CFileException) numbers them; platform/exceptions.cpp checks that they agree.

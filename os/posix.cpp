@@ -15,6 +15,10 @@
 //   - the error mode is accepted and ignored (there are no system dialogs);
 //   - only regular files are opened: a FIFO, socket or device is refused (ENOTSUP), after
 //     an open that cannot block on it;
+//   - a new file for a destination is made, published and removed relative to a handle of
+//     the destination's directory; on Linux it has no name until it is published
+//     (O_TMPFILE, then linkat through /proc/self/fd); elsewhere it takes a name from the
+//     random source (getrandom), created with O_CREAT | O_EXCL | O_NOFOLLOW;
 //   - the current directory is kept as a descriptor, so that it is found again however
 //     it was renamed or removed meanwhile;
 //   - a path of PATH_MAX bytes or more fails the queries and directory creation at once
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +39,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -55,6 +61,15 @@ long faultCode(faults::Fault fault) {
   return EIO;
 }
 #endif
+
+// The errno of the fault armed for this call of `operation`, 0 when there is none: for a
+// fault point inside a call, where a plain return would leave a handle open.
+long injectedFailure([[maybe_unused]] faults::Operation operation) {
+#ifdef LINDQAR_FAULT_INJECTION
+  if (const std::optional<faults::Fault> fault = faults::strike(operation)) return faultCode(*fault);
+#endif
+  return 0;
+}
 
 std::uint32_t attributesOf(const struct stat& st, const std::string& baseName) {
   std::uint32_t attributes = 0;
@@ -216,54 +231,263 @@ Status removeCreatedFile(const std::string& path) {
 
 namespace {
 
+// Names tried for a named new file. With names from the random source a taken one is a
+// rarity; the bound only ends a loop that something other than taken names keeps going.
+constexpr int kNameAttempts = 1000;
+
+// A value nobody can predict, from the kernel's random source; where the kernel has none
+// (getrandom fails with ENOSYS), the clock and a counter: names others can guess then,
+// but a taken name still only moves a new file on to the next.
+std::uint64_t randomValue() {
+#ifdef LINDQAR_FAULT_INJECTION
+  if (const std::optional<std::uint64_t> injected = faults::injectedRandomValue()) return *injected;
+#endif
+  std::uint64_t value = 0;
+  for (;;) {
+    const ssize_t got = ::getrandom(&value, sizeof value, 0);
+    if (got == static_cast<ssize_t>(sizeof value)) return value;
+    if (got < 0 && errno != EINTR) break;
+  }
+  static std::atomic<std::uint64_t> counter{0};
+  const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return (now * 0x9E3779B97F4A7C15ull) ^ (counter.fetch_add(1) << 32) ^ static_cast<std::uint64_t>(::getpid());
+}
+
+// Closes a descriptor that the seam counts.
+void closeCounted(FileHandle& handle) {
+  if (handle < 0) return;
+  ::close(static_cast<int>(handle));
+  handle = -1;
+  LINDQAR_OS_HANDLE_CLOSED();
+}
+
+// True when the entry `name` of `directory` exists and is neither a regular file nor a
+// symbolic link: a FIFO, a socket, a device, a directory. Its link is not followed.
+bool holdsNoFile(int directory, const std::string& name) {
+  struct stat st;
+  if (::fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  return !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
 // The errors with which a file system says it has no hard links (vfat, some network and
 // FUSE file systems), so that link cannot publish there.
-bool NoHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS; }
+bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS; }
 
-// Publication without replace where neither renameat2's RENAME_NOREPLACE nor link works:
-// the name is taken by an exclusive create (which fails when it exists), and the rename
-// then replaces that empty file of our own. Only the moment between the two shows an
-// empty file under the name.
-Result<Publication> PublishByCreate(const std::string& from, const std::string& to) {
-  const int fd = ::open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+#ifdef O_TMPFILE
+// The errors with which the kernel or the file system refuses an unnamed file: then a
+// named one serves. EISDIR is a kernel older than O_TMPFILE.
+bool refusesUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == ENOTSUP || error == EISDIR || error == EINVAL;
+}
+
+// The path through which an unnamed file is linked into a directory.
+std::string procPathOf(FileHandle file) { return "/proc/self/fd/" + std::to_string(file); }
+
+// Gives the unnamed file a name in its directory; errno on failure.
+int linkUnnamed(const NewFile& file, const std::string& name) {
+  if (::linkat(AT_FDCWD, procPathOf(file.file).c_str(), static_cast<int>(file.directory), name.c_str(),
+               AT_SYMLINK_FOLLOW) == 0) {
+    return 0;
+  }
+  return errno;
+}
+
+// An unnamed file for `made`, or none (made.file stays -1) where the file system refuses it
+// or it could not be linked later (no /proc); errno of a failure of the directory.
+int createUnnamed(NewFile& made) {
+  int fd;
+  do {
+    fd = ::openat(static_cast<int>(made.directory), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return refusesUnnamedFiles(errno) ? 0 : errno;
+  struct stat st;
+  if (::stat(procPathOf(fd).c_str(), &st) != 0) {
+    ::close(fd);
+    return 0;
+  }
+  made.file = fd;
+  LINDQAR_OS_HANDLE_OPENED();
+  return 0;
+}
+#endif
+
+// A named file for `made` under the first free name from the random source; errno of a
+// failure of the directory. Any entry at a name (a file, a directory, a link, live or
+// dangling, a FIFO) makes the exclusive create fail with EEXIST and the next name is tried.
+int createNamed(NewFile& made) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string candidate = temporaryFileName(randomValue());
+    const int fd = ::openat(static_cast<int>(made.directory), candidate.c_str(),
+                            O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) {
+      made.file = fd;
+      made.temporaryName = candidate;
+      LINDQAR_OS_HANDLE_OPENED();
+      return 0;
+    }
+    if (errno != EEXIST && errno != EINTR) return errno;
+  }
+  return EEXIST;
+}
+
+// Publication of a named file without replace where neither renameat2's RENAME_NOREPLACE
+// nor link works: the name is taken by an exclusive create (which fails when it exists),
+// and the rename then replaces that empty file of our own. Only the moment between the two
+// shows an empty file under the name.
+Result<Publication> publishByCreate(NewFile& file) {
+  const int directory = static_cast<int>(file.directory);
+  const int fd = ::openat(directory, file.name.c_str(),
+                          O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return Publication::NameTaken;
     return lastError();
   }
   ::close(fd);
-  if (::rename(from.c_str(), to.c_str()) != 0) {
+  if (::renameat(directory, file.temporaryName.c_str(), directory, file.name.c_str()) != 0) {
     const int error = errno;
-    ::unlink(to.c_str());
+    ::unlinkat(directory, file.name.c_str(), 0);
     return Error{error};
   }
   return Publication::Published;
 }
 
-}  // namespace
-
-Result<Publication> publishFile(const std::string& from, const std::string& to, bool replace) {
-  LINDQAR_OS_FAULT_POINT(Operation::PublishFile);
-  const std::string source = nativePath(from);
-  const std::string target = nativePath(to);
+// Gives the named file the destination's name.
+Result<Publication> publishNamed(NewFile& file, bool replace) {
+  const int directory = static_cast<int>(file.directory);
+  const char* from = file.temporaryName.c_str();
+  const char* to = file.name.c_str();
   if (replace) {
-    if (::rename(source.c_str(), target.c_str()) != 0) return lastError();
+    if (::renameat(directory, from, directory, to) != 0) return lastError();
     return Publication::Published;
   }
 #ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    return Publication::Published;
-  }
+  if (::renameat2(directory, from, directory, to, RENAME_NOREPLACE) == 0) return Publication::Published;
   if (errno == EEXIST) return Publication::NameTaken;
   // EINVAL: this file system does not know the flag; ENOSYS: nor does the kernel.
   if (errno != EINVAL && errno != ENOSYS) return lastError();
 #endif
-  if (::link(source.c_str(), target.c_str()) == 0) {
-    ::unlink(source.c_str());
+  if (::linkat(directory, from, directory, to, 0) == 0) {
+    ::unlinkat(directory, from, 0);
     return Publication::Published;
   }
   if (errno == EEXIST) return Publication::NameTaken;
-  if (!NoHardLinks(errno)) return lastError();
-  return PublishByCreate(source, target);
+  if (!noHardLinks(errno)) return lastError();
+  return publishByCreate(file);
+}
+
+}  // namespace
+
+Result<NewFile> createNewFile(const std::string& destination) {
+  LINDQAR_OS_FAULT_POINT(Operation::OpenDirectory);
+  const std::string native = nativePath(destination);
+  const std::size_t slash = native.rfind('/');
+  NewFile made;
+  made.name = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (made.name.empty() || made.name == "." || made.name == "..") return Error{EISDIR};
+  const std::string directory =
+      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : native.substr(0, slash);
+  if (tooLongForTheSystem(directory)) return Error{ENAMETOOLONG};
+  // A handle for search alone is enough for the calls relative to it, and needs no read
+  // permission of the directory.
+#ifdef O_PATH
+  const int handleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+  const int handleFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+  int fd;
+  do {
+    fd = ::open(directory.c_str(), handleFlags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return lastError();
+  made.directory = fd;
+  LINDQAR_OS_HANDLE_OPENED();
+
+  int failure = holdsNoFile(fd, made.name) ? ENOTSUP : 0;
+  if (failure == 0) failure = static_cast<int>(injectedFailure(faults::Operation::CreateNewFile));
+#ifdef O_TMPFILE
+  bool unnamed = true;
+#ifdef LINDQAR_FAULT_INJECTION
+  unnamed = !faults::namedNewFilesForced();
+#endif
+  if (failure == 0 && unnamed) failure = createUnnamed(made);
+#endif
+  if (failure == 0 && made.file < 0) failure = createNamed(made);
+  if (failure != 0) {
+    closeCounted(made.directory);
+    return Error{failure};
+  }
+  return made;
+}
+
+Status finishNewFile(NewFile& file) {
+  LINDQAR_OS_FAULT_POINT(Operation::FinishNewFile);
+  if (file.file < 0) return Error{EBADF};
+  if (file.temporaryName.empty()) {
+    // The unnamed file's handle is needed to link it: the close of a duplicate runs the
+    // file system's work of a close (a network file system writes then) and reports it.
+    const int duplicate = ::fcntl(static_cast<int>(file.file), F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) return lastError();
+    if (::close(duplicate) != 0 && errno != EINTR) return lastError();
+    return Status();
+  }
+  const int closed = ::close(static_cast<int>(file.file));
+  const int error = closed != 0 && errno != EINTR ? errno : 0;
+  file.file = -1;
+  LINDQAR_OS_HANDLE_CLOSED();
+  if (error != 0) return Error{error};
+  return Status();
+}
+
+Result<Publication> publishNewFile(NewFile& file, bool replace) {
+  LINDQAR_OS_FAULT_POINT(Operation::PublishNewFile);
+  if (file.directory < 0 || file.published) return Error{EBADF};
+  const int directory = static_cast<int>(file.directory);
+  // Only a file or a link is replaced: a FIFO, socket or device under the name stays.
+  if (replace && holdsNoFile(directory, file.name)) return Publication::NotAFile;
+#ifdef O_TMPFILE
+  if (file.temporaryName.empty()) {
+    if (file.file < 0) return Error{EBADF};
+    if (!replace) {
+      LINDQAR_OS_BEFORE_PUBLISHING();
+      const int error = linkUnnamed(file, file.name);
+      if (error == EEXIST) return Publication::NameTaken;
+      if (error != 0) return Error{error};
+      file.published = true;
+      return Publication::Published;
+    }
+    // rename replaces, link does not: a name of its own first, then the rename.
+    int error = EEXIST;
+    for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
+      const std::string candidate = temporaryFileName(randomValue());
+      error = linkUnnamed(file, candidate);
+      if (error == 0) file.temporaryName = candidate;
+    }
+    if (error != 0) return Error{error};
+  }
+#endif
+  LINDQAR_OS_BEFORE_PUBLISHING();
+  const Result<Publication> published = publishNamed(file, replace);
+  if (published && *published == Publication::Published) {
+    file.published = true;
+    file.temporaryName.clear();
+  }
+  return published;
+}
+
+Status discardNewFile(NewFile& file) {
+  long failure = 0;
+  if (!file.temporaryName.empty() && !file.published && file.directory >= 0) {
+    // The file is ours: unlink asks nothing of its own permission bits.
+    failure = injectedFailure(faults::Operation::DiscardNewFile);
+    if (failure == 0 && ::unlinkat(static_cast<int>(file.directory), file.temporaryName.c_str(), 0) != 0) {
+      failure = errno;
+    }
+  }
+  file.temporaryName.clear();
+  closeCounted(file.file);
+  closeCounted(file.directory);
+  if (failure != 0) return Error{failure};
+  return Status();
 }
 
 int setErrorMode(int mode) {

@@ -13,12 +13,18 @@
 //   - the computer name is GetComputerNameA's, in a 16-byte buffer: a longer name fails;
 //   - only files that GetFileType calls disk files are opened: a pipe or a device (NUL,
 //     CON) is refused with ERROR_NOT_SUPPORTED;
-//   - a file takes its final name through MoveFileExA, and the identity of a file is its
+//   - a new file for a destination is made in its directory under a name from the random
+//     source (rand_s), created with CREATE_NEW, and takes its final name through
+//     MoveFileExA; an existing destination that GetFileType does not call a disk file (a
+//     device such as NUL, a pipe) is never replaced; the identity of a file is its
 //     volume serial number and file index (GetFileInformationByHandle);
 //   - a path of 32767 characters or more, which Windows never takes, is refused before
 //     any call (ERROR_FILENAME_EXCED_RANGE).
+// rand_s, the run-time's door to the system's random source, is declared only on request.
+#define _CRT_RAND_S  // NOLINT(bugprone-reserved-identifier): the run-time's own switch
 #include "os/os.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +58,15 @@ HANDLE handleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }  // 
 
 // GetLastError's code of the call that just failed.
 Error lastError() { return Error{static_cast<long>(::GetLastError())}; }
+
+// The Win32 code of the fault armed for this call of `operation`, 0 when there is none:
+// for a fault point inside a call, where a plain return would leave a handle open.
+long injectedFailure([[maybe_unused]] faults::Operation operation) {
+#ifdef LINDQAR_FAULT_INJECTION
+  if (const std::optional<faults::Fault> fault = faults::strike(operation)) return faultCode(*fault);
+#endif
+  return 0;
+}
 
 // The largest count one ReadFile or WriteFile call takes.
 constexpr std::size_t kMaxTransfer = 0x7FFFF000;
@@ -131,9 +146,10 @@ Status removeFile(const std::string& path) {
   return Status();
 }
 
-Status removeCreatedFile(const std::string& path) {
-  LINDQAR_OS_FAULT_POINT(Operation::RemoveCreatedFile);
-  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
+namespace {
+
+// Deletes a file of our own, read-only or not.
+Status deleteOwnFile(const std::string& path) {
   if (::DeleteFileA(path.c_str())) return Status();
   const DWORD error = ::GetLastError();
   // Our own file, made read-only meanwhile: clear the bit, then delete it.
@@ -148,13 +164,134 @@ Status removeCreatedFile(const std::string& path) {
   return Status();
 }
 
-Result<Publication> publishFile(const std::string& from, const std::string& to, bool replace) {
-  LINDQAR_OS_FAULT_POINT(Operation::PublishFile);
-  if (tooLongForTheSystem(from) || tooLongForTheSystem(to)) return Error{ERROR_FILENAME_EXCED_RANGE};
-  if (::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return Publication::Published;
-  const DWORD error = ::GetLastError();
-  if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Publication::NameTaken;
-  return Error{static_cast<long>(error)};
+}  // namespace
+
+Status removeCreatedFile(const std::string& path) {
+  LINDQAR_OS_FAULT_POINT(Operation::RemoveCreatedFile);
+  if (tooLongForTheSystem(path)) return Error{ERROR_FILENAME_EXCED_RANGE};
+  return deleteOwnFile(path);
+}
+
+namespace {
+
+// Names tried for a new file; with names from the random source a taken one is a rarity.
+constexpr int kNameAttempts = 1000;
+
+// A value nobody can predict: two draws of rand_s (RtlGenRandom), or of the clock and a
+// counter where it fails; a taken name only moves a new file on to the next all the same.
+std::uint64_t randomValue() {
+#ifdef LINDQAR_FAULT_INJECTION
+  if (const std::optional<std::uint64_t> injected = faults::injectedRandomValue()) return *injected;
+#endif
+  unsigned int high = 0;
+  unsigned int low = 0;
+  if (::rand_s(&high) == 0 && ::rand_s(&low) == 0) return (static_cast<std::uint64_t>(high) << 32) | low;
+  static std::atomic<std::uint64_t> counter{0};
+  LARGE_INTEGER now;
+  ::QueryPerformanceCounter(&now);
+  return (static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15ull) ^ (counter.fetch_add(1) << 32);
+}
+
+// True when an entry at `path` exists and is no disk file (a device such as NUL or COM1, a
+// pipe); a link or junction is looked at itself, not followed.
+bool holdsNoFile(const std::string& path) {
+  const HANDLE entry = ::CreateFileA(path.c_str(),
+                                     0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr,
+                                     OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = ::GetFileType(entry);
+  ::CloseHandle(entry);
+  return type != FILE_TYPE_DISK;
+}
+
+// True when a create failed only because the name is taken: by a file or a link
+// (ERROR_FILE_EXISTS), or by a directory or a file about to be deleted, which CreateFileA
+// answers with ERROR_ACCESS_DENIED while the entry is there.
+bool nameTaken(DWORD error, const std::string& path) {
+  if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return true;
+  return error == ERROR_ACCESS_DENIED && ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+Result<NewFile> createNewFile(const std::string& destination) {
+  LINDQAR_OS_FAULT_POINT(Operation::CreateNewFile);
+  if (tooLongForTheSystem(destination)) return Error{ERROR_FILENAME_EXCED_RANGE};
+  NewFile made;
+  std::size_t cut = destination.find_last_of("\\/");
+  if (cut == std::string::npos && destination.size() >= 2 && destination[1] == ':') cut = 1;
+  made.directoryPath = cut == std::string::npos ? std::string() : destination.substr(0, cut + 1);
+  made.name = cut == std::string::npos ? destination : destination.substr(cut + 1);
+  if (made.name.empty()) return Error{ERROR_PATH_NOT_FOUND};
+  if (holdsNoFile(destination)) return Error{ERROR_NOT_SUPPORTED};
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = temporaryFileName(randomValue());
+    const std::string candidate = made.directoryPath + name;
+    const HANDLE file = ::CreateFileA(candidate.c_str(),
+                                      GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr,
+                                      CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      made.file = reinterpret_cast<FileHandle>(file);
+      made.temporaryName = name;
+      LINDQAR_OS_HANDLE_OPENED();
+      return made;
+    }
+    const DWORD error = ::GetLastError();
+    if (!nameTaken(error, candidate)) return Error{static_cast<long>(error)};
+  }
+  return Error{ERROR_FILE_EXISTS};
+}
+
+Status finishNewFile(NewFile& file) {
+  LINDQAR_OS_FAULT_POINT(Operation::FinishNewFile);
+  if (file.file == -1) return Error{ERROR_INVALID_HANDLE};
+  const DWORD error = ::CloseHandle(handleOf(file.file)) ? 0 : ::GetLastError();
+  file.file = -1;
+  LINDQAR_OS_HANDLE_CLOSED();
+  if (error != 0) return Error{static_cast<long>(error)};
+  return Status();
+}
+
+Result<Publication> publishNewFile(NewFile& file, bool replace) {
+  LINDQAR_OS_FAULT_POINT(Operation::PublishNewFile);
+  if (file.temporaryName.empty() || file.published || file.file != -1) return Error{ERROR_INVALID_HANDLE};
+  const std::string from = file.directoryPath + file.temporaryName;
+  const std::string to = file.directoryPath + file.name;
+  // Only a disk file or a link is replaced: a device or a pipe under the name stays.
+  if (replace && holdsNoFile(to)) return Publication::NotAFile;
+  LINDQAR_OS_BEFORE_PUBLISHING();
+  if (!::MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+    const DWORD error = ::GetLastError();
+    if (!replace && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return Publication::NameTaken;
+    return Error{static_cast<long>(error)};
+  }
+  file.published = true;
+  file.temporaryName.clear();
+  return Publication::Published;
+}
+
+Status discardNewFile(NewFile& file) {
+  if (file.file != -1) {
+    ::CloseHandle(handleOf(file.file));
+    file.file = -1;
+    LINDQAR_OS_HANDLE_CLOSED();
+  }
+  long failure = 0;
+  if (!file.temporaryName.empty() && !file.published) {
+    failure = injectedFailure(faults::Operation::DiscardNewFile);
+    if (failure == 0) failure = deleteOwnFile(file.directoryPath + file.temporaryName).error();
+  }
+  file.temporaryName.clear();
+  if (failure != 0) return Error{failure};
+  return Status();
 }
 
 int setErrorMode(int mode) { return static_cast<int>(::SetErrorMode(static_cast<UINT>(mode))); }
@@ -162,7 +299,7 @@ int setErrorMode(int mode) { return static_cast<int>(::SetErrorMode(static_cast<
 namespace {
 
 // The current directory's path, for currentDirectory and saveCurrentDirectory alike.
-Result<std::string> CurrentDirectoryPath() {
+Result<std::string> currentDirectoryPath() {
   // The first call gives the size with the terminator; the directory may change (grow)
   // between the two calls, hence the loop.
   DWORD size = ::GetCurrentDirectoryA(0, nullptr);
@@ -183,7 +320,7 @@ Result<std::string> CurrentDirectoryPath() {
 
 Result<std::string> currentDirectory() {
   LINDQAR_OS_FAULT_POINT(Operation::CurrentDirectory);
-  return CurrentDirectoryPath();
+  return currentDirectoryPath();
 }
 
 Status setCurrentDirectory(const std::string& path) {
@@ -198,7 +335,7 @@ Status setCurrentDirectory(const std::string& path) {
 // again: the path is all that is kept, and no handle is made.
 Result<SavedDirectory> saveCurrentDirectory() {
   LINDQAR_OS_FAULT_POINT(Operation::SaveCurrentDirectory);
-  Result<std::string> path = CurrentDirectoryPath();
+  Result<std::string> path = currentDirectoryPath();
   if (!path) return Error{path.error()};
   SavedDirectory saved;
   saved.path = std::move(*path);
@@ -288,7 +425,7 @@ Status closeFile(FileHandle file) {
 
 namespace {
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
   return FileIdentity{info.dwVolumeSerialNumber,
                       (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
@@ -299,7 +436,7 @@ Result<FileIdentity> fileIdentity(FileHandle file) {
   LINDQAR_OS_FAULT_POINT(Operation::FileIdentity);
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(handleOf(file), &info)) return lastError();
-  return IdentityOf(info);
+  return identityOf(info);
 }
 
 Result<FileIdentity> entryIdentity(const std::string& path) {
@@ -321,7 +458,7 @@ Result<FileIdentity> entryIdentity(const std::string& path) {
   const DWORD error = known ? 0 : ::GetLastError();
   ::CloseHandle(entry);
   if (!known) return Error{static_cast<long>(error)};
-  return IdentityOf(info);
+  return identityOf(info);
 }
 
 FileCause fileCauseOf(long code) {

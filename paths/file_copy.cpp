@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: MIT
 // File copy: the content of one file under a new name, published whole or not at all.
 //
-// The bytes go into a temporary file of the library's own in the destination's directory
-// (".lindqar-<process number>-<n>.tmp", created exclusively). Only when it is complete and
-// closed does it take the destination's name (os::publishFile): without the overwrite flag
-// by a step that fails when the name exists, with it by an atomic replace. Until then an
-// old destination stays whole; any failure removes the temporary file, and a process
-// killed mid-way leaves at most that file, never a partial one under the final name, for
-// the next reader to take for a good copy. Source and destination that are one file under
-// two names (the same text, a hard or a symbolic link) are never touched. A read or write
-// failure mid-copy goes on to the caller as the file exception it is.
+// The bytes go into a new file of the library's own in the destination's directory
+// (os::createNewFile): on Linux a file without a name (O_TMPFILE), elsewhere one under a
+// name from the system's random source that nobody can guess or block. Only when it is
+// complete and finished does it take the destination's name (os::publishNewFile): without
+// the overwrite flag by a step that fails when the name exists, with it by an atomic
+// replace of a file or a link, never of a FIFO, socket or device. Until then an old
+// destination stays whole; any failure removes the new file. A process killed mid-way
+// leaves nothing on Linux, and elsewhere at most that one named file, which no later copy
+// minds; never a partial file under the final name. Source and destination that are one
+// file under two names (the same text, a hard or a symbolic link) are never touched. A
+// read or write failure mid-copy goes on to the caller as the file exception it is.
+//
+// The copy is a new file and gets the attributes of one: a replaced file's mode is not
+// carried over, since the copy's creator, not the old file's owner, decides who may use it.
 #include <lindqar/paths.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "os/os.h"
 
@@ -27,10 +32,6 @@ namespace {
 // nothing.
 constexpr UINT kBlockSize = 256u << 10;
 
-// Names tried for the temporary file; each one taken (a leftover of a killed copy, or
-// another thread's) costs one more attempt.
-constexpr int kTemporaryAttempts = 100;
-
 // A failed close of the source changes nothing: everything was read.
 void CloseQuietly(CFile& file) {
   try {
@@ -40,52 +41,49 @@ void CloseQuietly(CFile& file) {
   }
 }
 
-// The destination's directory as its text gives it, separator included: "" for a bare
-// name, "C:" for a drive-relative one. Both separators count, as the system reads both.
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of("\\/");
-  if (cut != std::string::npos) return path.substr(0, cut + 1);
-  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-  return std::string();
-}
-
-// The temporary file of one copy: removed when the copy ends without publishing it,
-// whichever way it ends (a refusal, a failure, an exception).
-class TemporaryFile {
+// The copy being written: a new file that takes the destination's name only when
+// complete. Whatever way the copy ends without that (a refusal, a failure, an exception),
+// what was written is removed.
+class UnpublishedCopy {
  public:
-  TemporaryFile() = default;
-  ~TemporaryFile() {
-    // The file is ours: removed even when it came out read-only (a umask of 0222).
-    if (!path_.empty()) static_cast<void>(os::removeCreatedFile(path_));
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  explicit UnpublishedCopy(const CString& destination) : destination_(destination) {}
+  ~UnpublishedCopy() { static_cast<void>(os::discardNewFile(file_)); }
+  UnpublishedCopy(const UnpublishedCopy&) = delete;
+  UnpublishedCopy& operator=(const UnpublishedCopy&) = delete;
 
-  // Creates a new file of a unique name in the directory of `destination`, open in
-  // `file` for writing; false when none can be created there.
-  bool Create(const std::string& destination, CFile& file) {
-    static std::atomic<unsigned long> sequence{0};
-    const std::string stem = DirectoryOf(destination) + ".lindqar-" + std::to_string(os::processId()) + "-";
-    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-      const std::string candidate = stem + std::to_string(sequence.fetch_add(1)) + ".tmp";
-      CFileException error;  // failure is reported by the result, not thrown
-      if (file.Open(candidate.c_str(), CFile::modeCreate | CFile::modeCreateNew | CFile::modeWrite, &error)) {
-        path_ = candidate;
-        return true;
-      }
-      // A name that is taken is passed over; anything else (a missing or read-only
-      // directory, a full disk) ends the attempts.
-      if (!os::fileAttributes(candidate)) return false;
-    }
-    return false;
+  // Makes the new file in the destination's directory; false when none can be made there
+  // (or the destination is a FIFO, socket or device, which is never replaced).
+  bool Create() {
+    os::Result<os::NewFile> made = os::createNewFile(destination_.str());
+    if (!made) return false;
+    file_ = std::move(*made);
+    return true;
   }
 
-  const std::string& path() const { return path_; }
-  // The file has taken its final name: nothing is left to remove.
-  void Published() { path_.clear(); }
+  // Writes all of `buffer`; a failure throws the file exception, named for the
+  // destination the caller asked for.
+  void Write(const void* buffer, UINT count) {
+    const os::Status written = os::writeFile(file_.file, buffer, count);
+    if (!written) CFileException::ThrowOsError(written.error(), destination_);
+  }
+
+  // Ends the writing. A failure here may have lost what was written (a full disk reported
+  // only at the close): thrown as a write failure, and the copy is never published.
+  void Finish() {
+    const os::Status finished = os::finishNewFile(file_);
+    if (!finished) CFileException::ThrowOsError(finished.error(), destination_);
+  }
+
+  // Gives the finished copy the destination's name: false when it keeps none (the name is
+  // taken and `replace` is clear, or holds no file, or the system refused).
+  bool TakeDestinationName(bool replace) {
+    const os::Result<os::Publication> published = os::publishNewFile(file_, replace);
+    return published && *published == os::Publication::Published;
+  }
 
  private:
-  std::string path_;
+  const CString& destination_;
+  os::NewFile file_;
 };
 
 // True when `destination` names the file open in `source`, under any name; also true when
@@ -94,11 +92,6 @@ bool SameFile(const CFile& source, const CString& destination) {
   const os::Result<os::FileIdentity> read = os::fileIdentity(source.m_hFile);
   const os::Result<os::FileIdentity> written = os::entryIdentity(destination.str());
   return !read || !written || *read == *written;
-}
-
-// A failure on the temporary file is reported under the name the caller asked for.
-void RenameFailure(CFileException* e, const TemporaryFile& temporary, const CString& destination) {
-  if (e->m_strFileName == temporary.path().c_str()) e->m_strFileName = destination;
 }
 
 }  // namespace
@@ -124,31 +117,18 @@ int qevCopyFile(CString source, CString destination, int overwrite) {  // NOLINT
   }
 
   const std::unique_ptr<char[]> buffer(new char[kBlockSize]);
-  TemporaryFile temporary;
-  CFile out;
-  if (!temporary.Create(destination.str(), out)) {
+  UnpublishedCopy copy(destination);
+  if (!copy.Create()) {
     CloseQuietly(in);
     return 0;
   }
-  try {
-    // Up to the source's end of file: no length is taken beforehand, so a source of any
-    // size, or one that changes while it is read, never makes the loop run past its end.
-    for (UINT got; (got = in.Read(buffer.get(), kBlockSize)) != 0;) out.Write(buffer.get(), got);
-    CloseQuietly(in);
-    // A failed close of the copy may have lost what was written (a full disk reported
-    // late): a write failure like any other, never a published copy.
-    out.Close();
-  } catch (CFileException* e) {
-    in.Abort();
-    out.Abort();
-    RenameFailure(e, temporary, destination);
-    throw;
-  }
-
-  const os::Result<os::Publication> published = os::publishFile(temporary.path(), destination.str(), overwrite != 0);
-  if (!published || *published != os::Publication::Published) return 0;
-  temporary.Published();
-  return 1;
+  // Up to the source's end of file: no length is taken beforehand, so a source of any size,
+  // or one that changes while it is read, never makes the loop run past its end. An
+  // exception leaves with the source closed (CFile's destructor) and the copy removed.
+  for (UINT got; (got = in.Read(buffer.get(), kBlockSize)) != 0;) copy.Write(buffer.get(), got);
+  CloseQuietly(in);
+  copy.Finish();
+  return copy.TakeDestinationName(overwrite != 0) ? 1 : 0;
 }
 
 }  // namespace lindqar

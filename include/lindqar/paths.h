@@ -202,12 +202,18 @@ LINDQAR_API void qevGetFileList(const char* pattern, CStringList& list);
 /// 0 when nothing was copied.
 /// An existing destination is never written over: it gives 0, unless `overwrite` is
 /// non-zero, which replaces a writable destination (never a directory or a read-only file).
-/// The copy is written to a temporary file in the destination's directory
-/// (`.lindqar-<process number>-<n>.tmp`) and takes the destination's name only once
-/// complete: a failed or killed copy never leaves a partial file under that name, and an
-/// old destination stays whole until it is replaced. Source and destination that are one
-/// file (the same text, a hard or a symbolic link) give 0 with either flag and stay
-/// untouched. Only regular files are read: a FIFO, socket or device gives 0.
+/// The copy is written to a new file in the destination's directory and takes the
+/// destination's name only once complete: a failed or killed copy never leaves a partial
+/// file under that name, and an old destination stays whole until it is replaced. On Linux
+/// the new file has no name until then (a killed copy leaves nothing); elsewhere it has a
+/// name of the form `.lindqar-<16 random hexadecimal digits>.tmp`, and a kill may leave
+/// that one file, which no later copy minds. Source and destination that are one file (the
+/// same text, a hard or a symbolic link) give 0 with either flag and stay untouched. Only
+/// regular files are read: a FIFO, socket or device gives 0. Only a file or a symbolic link
+/// is replaced (the link itself, never its target): a FIFO, socket or device at the
+/// destination gives 0 with either flag and stays. The copy gets the attributes of a newly
+/// created file, not the replaced file's mode: its creator, not the old file's owner,
+/// decides who may use it.
 /// @throws CFileException* on a read or write failure mid-copy (a failed close of the copy
 /// included), after the temporary file is removed; it is named for the destination when the
 /// copy's side failed (the catcher calls Delete()).

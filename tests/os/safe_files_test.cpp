@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The OS layer's services for files that survive kills, races and odd entries: publishing a
-// file under its final name, telling two names of one file, removing a file of our own
+// The OS layer's services for files that survive kills, races and odd entries: new files
+// that take their final name only when complete, telling two names of one file, removing a file of our own
 // whatever its permission bits, coming back to a saved current directory, and opening
 // regular files only. Paths are handed over with backslashes, as the library holds them.
 #include "os/os.h"
@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "tests/support/fixtures.h"
 #include "tests/support/process.h"
@@ -33,39 +35,87 @@ using lindqar::test::WriteFile;
 
 std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
 
-TEST(OsPublish, WithoutReplaceATakenNameIsNeverTouched) {
-  TempDir tmp;
-  const std::string dir = Backslashed(tmp.path());
-  WriteFile(tmp / "new", "complete");
-  const os::Result<os::Publication> first = os::publishFile(Join(dir, "new"), Join(dir, "final"), false);
-  ASSERT_TRUE(first.ok()) << first.error();
-  EXPECT_EQ(*first, os::Publication::Published);
-  EXPECT_EQ(ReadFile(tmp / "final"), "complete");
-  EXPECT_FALSE(PathExists(tmp / "new"));
-
-  WriteFile(tmp / "other", "another copy");
-  const os::Result<os::Publication> second = os::publishFile(Join(dir, "other"), Join(dir, "final"), false);
-  ASSERT_TRUE(second.ok()) << second.error();
-  EXPECT_EQ(*second, os::Publication::NameTaken);
-  EXPECT_EQ(ReadFile(tmp / "final"), "complete");
-  EXPECT_EQ(ReadFile(tmp / "other"), "another copy");  // nothing moved
+// A new file for `destination` holding `content`, finished: ready to publish.
+os::NewFile FinishedNewFile(const std::string& destination, const std::string& content) {
+  os::Result<os::NewFile> made = os::createNewFile(destination);
+  EXPECT_TRUE(made.ok()) << made.error();
+  if (!made) return os::NewFile();
+  os::NewFile file = *std::move(made);
+  EXPECT_TRUE(os::writeFile(file.file, content.data(), content.size()).ok());
+  EXPECT_TRUE(os::finishNewFile(file).ok());
+  return file;
 }
 
-TEST(OsPublish, WithReplaceTheOldFileGivesWayWhole) {
+TEST(OsNewFile, WithoutReplaceATakenNameIsNeverTouched) {
   TempDir tmp;
-  const std::string dir = Backslashed(tmp.path());
-  WriteFile(tmp / "final", "old");
-  WriteFile(tmp / "new", "new content");
-  const os::Result<os::Publication> published = os::publishFile(Join(dir, "new"), Join(dir, "final"), true);
+  const std::string final = Join(Backslashed(tmp.path()), "final");
+  os::NewFile first = FinishedNewFile(final, "complete");
+  const os::Result<os::Publication> published = os::publishNewFile(first, false);
   ASSERT_TRUE(published.ok()) << published.error();
   EXPECT_EQ(*published, os::Publication::Published);
+  EXPECT_TRUE(os::discardNewFile(first).ok());
+  EXPECT_EQ(ReadFile(tmp / "final"), "complete");
+  EXPECT_EQ(EntryNames(tmp.path()), std::vector<std::string>{"final"});
+
+  os::NewFile second = FinishedNewFile(final, "another copy");
+  const os::Result<os::Publication> taken = os::publishNewFile(second, false);
+  ASSERT_TRUE(taken.ok()) << taken.error();
+  EXPECT_EQ(*taken, os::Publication::NameTaken);
+  EXPECT_TRUE(os::discardNewFile(second).ok());
+  EXPECT_EQ(ReadFile(tmp / "final"), "complete");
+  EXPECT_EQ(EntryNames(tmp.path()), std::vector<std::string>{"final"});  // nothing else left
+}
+
+TEST(OsNewFile, WithReplaceTheOldFileGivesWayWhole) {
+  TempDir tmp;
+  WriteFile(tmp / "final", "old");
+  os::NewFile file = FinishedNewFile(Join(Backslashed(tmp.path()), "final"), "new content");
+  EXPECT_EQ(ReadFile(tmp / "final"), "old");  // untouched until published
+  const os::Result<os::Publication> published = os::publishNewFile(file, true);
+  ASSERT_TRUE(published.ok()) << published.error();
+  EXPECT_EQ(*published, os::Publication::Published);
+  EXPECT_TRUE(os::discardNewFile(file).ok());
   EXPECT_EQ(ReadFile(tmp / "final"), "new content");
   EXPECT_EQ(EntryNames(tmp.path()), std::vector<std::string>{"final"});
-  // A missing file to publish is a failure, whichever way.
-  for (const bool replace : {false, true}) {
-    EXPECT_FALSE(os::publishFile(Join(dir, "missing"), Join(dir, "final"), replace).ok());
+}
+
+TEST(OsNewFile, DiscardedUnpublishedLeavesNothing) {
+  TempDir tmp;
+  for (const bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "finished" : "still open");
+    os::Result<os::NewFile> made = os::createNewFile(Join(Backslashed(tmp.path()), "final"));
+    ASSERT_TRUE(made.ok()) << made.error();
+    EXPECT_TRUE(os::writeFile(made->file, "abc", 3).ok());
+    if (finished) {
+      EXPECT_TRUE(os::finishNewFile(*made).ok());
+    }
+    EXPECT_TRUE(os::discardNewFile(*made).ok());
+    EXPECT_TRUE(EntryNames(tmp.path()).empty());
   }
-  EXPECT_EQ(ReadFile(tmp / "final"), "new content");
+  // A directory that is not there has no room for a new file.
+  EXPECT_FALSE(os::createNewFile(Join(Backslashed(tmp.path()), "missing\\final")).ok());
+}
+
+TEST(OsNewFile, AnEntryThatIsNoFileIsNeverReplaced) {
+  TempDir tmp;
+  const std::string fifo = lindqar::test::SystemPath(tmp, "fifo");
+  if (!lindqar::test::MakeFifo(fifo)) GTEST_SKIP() << "no FIFO on this system";
+  const std::string final = Join(Backslashed(tmp.path()), "fifo");
+  // Already there: no new file is made for it.
+  EXPECT_FALSE(os::createNewFile(final).ok());
+  // There by the time of the publication: whichever way, nothing moves.
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replace" : "no replace");
+    fs::remove(fifo);
+    os::NewFile file = FinishedNewFile(final, "content");
+    ASSERT_TRUE(lindqar::test::MakeFifo(fifo));
+    const os::Result<os::Publication> published = os::publishNewFile(file, replace);
+    ASSERT_TRUE(published.ok()) << published.error();
+    EXPECT_EQ(*published, replace ? os::Publication::NotAFile : os::Publication::NameTaken);
+    EXPECT_TRUE(os::discardNewFile(file).ok());
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(EntryNames(tmp.path()), std::vector<std::string>{"fifo"});
+  }
 }
 
 TEST(OsIdentity, NamesOfOneFileAndOfTwo) {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// File copy killed mid-way: a child copies a large file and is killed (SIGKILL, or
-// TerminateProcess on Windows) at several moments; the destination is always absent, the
-// old file or the complete new one, and anything else left is the library's own
-// temporary file, named with the child's process number.
+// File copy killed mid-way: a child copies or fetches a large file and is killed (SIGKILL,
+// or TerminateProcess on Windows) at several moments. The destination is always absent,
+// the old file or the complete new one. Where new files have no name until complete
+// (Linux) nothing else is ever left; elsewhere at most one file of the library's own
+// (".lindqar-" and random digits) per killed child, which the next copy does not mind.
 #include <lindqar/paths.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/process.h"
 #include "tests/support/separators.h"
+#include "tests/support/special_files.h"
 #include "tests/support/tree.h"
 
 namespace {
@@ -45,6 +49,23 @@ std::uint64_t BytesIn(const std::string& directory) {
   return total;
 }
 
+// The bytes the process `pid` has written so far, where the system counts them for others
+// to read (Linux: "wchar" of /proc/PID/io): a file without a name shows in no directory.
+std::optional<std::uint64_t> BytesWrittenBy(long pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string key; io >> key;) {
+    std::uint64_t value = 0;
+    if (!(io >> value)) break;
+    if (key == "wchar:") return value;
+  }
+  return std::nullopt;
+}
+
+// A library file left by a killed child: ".lindqar-", 16 hexadecimal digits, ".tmp".
+bool IsLibraryLeftover(const std::string& name) {
+  return name.size() == 29 && name.rfind(".lindqar-", 0) == 0 && name.compare(25, 4, ".tmp") == 0;
+}
+
 // When the child is killed: at once, after this share of the new bytes is written, or
 // (above 1) after it has ended by itself.
 const double kMoments[] = {0.0, 0.05, 0.3, 0.6, 0.95, 2.0};
@@ -54,65 +75,90 @@ TEST(CopyKilled, TheDestinationIsAbsentOldOrComplete) {
   const ContentDigest whole = DigestOf(content);
   const std::string old = "the old destination\n";
   TempDir from, to;
-  WriteFile(from / "big", content);
-  const std::string source = lindqar::test::Backslashed(from / "big");
+  lindqar::test::MakeDir(from / "omra");
+  WriteFile(from / "omra/big", content);
+  const std::string source = lindqar::test::Backslashed(from / "omra/big");
   const std::string destination = lindqar::test::Backslashed(to / "copy");
+  // The fetch finds "big" in the shared folder of its working directory and copies it into
+  // the directory it is given, under the same name.
+  const lindqar::test::ScopedEnv wdir("WDIR", lindqar::test::Backslashed(from.path()));
+  const bool unnamed = lindqar::test::UnnamedFilesIn(to.path());
+  const struct {
+    const char* label;
+    std::vector<std::string> args;
+    const char* name;
+    bool withOld;
+  } runs[] = {
+      {"copy, no old file, flag 0", {"copy", source, destination, "0"}, "copy", false},
+      {"copy over an old file, flag 1", {"copy", source, destination, "1"}, "copy", true},
+      {"fetch into the given directory", {"fetch", "big", "1", lindqar::test::Backslashed(to.path())}, "big", false},
+  };
 
   int midway = 0;
   int kills = 0;
-  for (const bool withOld : {false, true}) {
+  for (const auto& run : runs) {
     for (const double moment : kMoments) {
-      SCOPED_TRACE(std::string(withOld ? "over an old file, flag 1" : "no old file, flag 0") + ", moment " +
-                   std::to_string(moment));
-      if (withOld) WriteFile(to / "copy", old);
-      const std::uint64_t oldBytes = withOld ? old.size() : 0;
-      lindqar::test::RunningProgram child(LINDQAR_FILE_WORKER_PATH, {"copy", source, destination, withOld ? "1" : "0"});
+      SCOPED_TRACE(std::string(run.label) + ", moment " + std::to_string(moment));
+      const fs::path copy = to / run.name;
+      if (run.withOld) WriteFile(copy.string(), old);
+      const std::uint64_t oldBytes = run.withOld ? old.size() : 0;
+      lindqar::test::RunningProgram child(LINDQAR_FILE_WORKER_PATH, run.args);
       ASSERT_TRUE(child.started());
+      const auto written = [&] { return BytesWrittenBy(child.pid()).value_or(BytesIn(to.path()) - oldBytes); };
       std::uint64_t atKill = 0;
       if (moment > 1) {
         child.Wait(std::chrono::seconds(120));
       } else if (moment > 0) {
-        const std::uint64_t target = oldBytes + static_cast<std::uint64_t>(moment * kLargeSize);
-        lindqar::test::WaitUntil([&] { return !child.running() || BytesIn(to.path()) >= target; },
-                                 std::chrono::seconds(120));
+        const auto target = static_cast<std::uint64_t>(moment * kLargeSize);
+        lindqar::test::WaitUntil([&] { return !child.running() || written() >= target; }, std::chrono::seconds(120));
       }
       const bool stillRunning = child.running();
-      if (stillRunning) atKill = BytesIn(to.path());
+      if (stillRunning) atKill = written();
       child.Kill();
       const lindqar::test::ProcessResult end = child.Wait(std::chrono::seconds(60));
       ++kills;
-      if (stillRunning && atKill > oldBytes && atKill < oldBytes + kLargeSize) ++midway;
+      if (stillRunning && atKill > 0 && atKill < kLargeSize) ++midway;
       if (!stillRunning) {
         EXPECT_EQ(end.exitCode, 0) << end.err;
       }
 
       // The destination: absent (only when there was none), the old file, or all of the new.
-      const fs::path copy = to / "copy";
       std::error_code ec;
       if (!fs::exists(copy, ec)) {
-        EXPECT_FALSE(withOld) << "the old destination is gone";
+        EXPECT_FALSE(run.withOld) << "the old destination is gone";
       } else if (const std::uintmax_t size = fs::file_size(copy, ec); size != kLargeSize) {
-        const bool isOld = withOld && ReadFile(copy.string()) == old;
+        const bool isOld = run.withOld && ReadFile(copy.string()) == old;
         EXPECT_TRUE(isOld) << "a torn destination of " << size << " bytes";
       } else {
         const auto seen = DigestOfFile(copy.string());
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->fnv, whole.fnv);
       }
-      // Anything else is a temporary file of the killed child: a dot name with its number.
+      // Nothing else where new files are unnamed; elsewhere one file of the library's own.
+      int leftovers = 0;
       for (const std::string& name : lindqar::test::EntryNames(to.path())) {
-        if (name == "copy") continue;
-        EXPECT_EQ(name[0], '.') << name;
-        EXPECT_NE(name.find(std::to_string(child.pid())), std::string::npos) << name;
-        fs::remove(to / name, ec);
+        if (name == run.name) continue;
+        EXPECT_TRUE(!unnamed && IsLibraryLeftover(name)) << name;
+        ++leftovers;
       }
-      if (!withOld && !end.timedOut) fs::remove(copy, ec);
+      EXPECT_LE(leftovers, 1);
+      // A later copy is not blocked by what is left: it publishes the whole file.
+      if (stillRunning && !run.withOld) {
+        fs::remove(copy, ec);
+        const std::optional<lindqar::test::ProcessResult> next =
+            lindqar::test::RunProgram(LINDQAR_FILE_WORKER_PATH, run.args, "", std::chrono::seconds(120));
+        ASSERT_TRUE(next.has_value());
+        EXPECT_EQ(next->out.rfind("result 1\n", 0), 0u) << next->out;
+        EXPECT_EQ(DigestOfFile(copy.string()).value_or(ContentDigest()).fnv, whole.fnv);
+      }
+      for (const std::string& name : lindqar::test::EntryNames(to.path())) fs::remove(to / name, ec);
     }
   }
-  std::printf("%d kills, %d of them in the middle of the copy\n", kills, midway);
+  std::printf("%d kills, %d of them in the middle of the copy (unnamed new files: %s)\n", kills, midway,
+              unnamed ? "yes" : "no");
   // The moments are chosen by the bytes written: most kills land mid-copy on any machine.
   EXPECT_GT(midway, 0);
-  EXPECT_EQ(ReadFile(from / "big"), content);
+  EXPECT_EQ(ReadFile(from / "omra/big"), content);
 }
 
 }  // namespace

@@ -13,8 +13,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -54,6 +58,10 @@ SpecialFiles::~SpecialFiles() {
 
 bool MakeFifo(const std::string&) { return false; }
 
+bool MakeNullDevice(const std::string&) { return false; }
+
+bool UnnamedFilesIn(const std::string&) { return false; }
+
 #else
 
 struct SpecialFiles::Resources {
@@ -92,6 +100,27 @@ SpecialFiles::~SpecialFiles() {
 }
 
 bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; }
+
+bool MakeNullDevice(const std::string& path) {
+#ifdef __linux__
+  return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;  // the numbers of /dev/null
+#else
+  static_cast<void>(path);
+  return false;
+#endif
+}
+
+bool UnnamedFilesIn(const std::string& directory) {
+#ifdef O_TMPFILE
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+#else
+  static_cast<void>(directory);
+  return false;
+#endif
+}
 
 #endif
 

@@ -43,6 +43,14 @@ class SpecialFiles {
 // Makes a FIFO at `path` (system form): false where the system has none (Windows).
 bool MakeFifo(const std::string& path);
 
+// Makes a character device at `path` (system form) that works as /dev/null does: false
+// where the process may not (POSIX without root) or the system has none (Windows).
+bool MakeNullDevice(const std::string& path);
+
+// True where a file made in `directory` can have no name until it is linked in (Linux:
+// O_TMPFILE, which the file system may refuse); false elsewhere.
+bool UnnamedFilesIn(const std::string& directory);
+
 }  // namespace lindqar::test
 
 #endif  // LINDQAR_TESTS_SUPPORT_SPECIAL_FILES_H
