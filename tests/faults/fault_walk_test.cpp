@@ -102,7 +102,8 @@ std::vector<std::string> StrayEntries(const std::string& directory, const std::v
   for (const std::string& name : EntryNames(directory)) {
     if (std::find(expected.begin(), expected.end(), name) != expected.end()) continue;
     std::error_code ec;
-    if (IsLibraryLeftover(name) && struck == faults::Operation::RemoveCreatedFile) {
+    if (IsLibraryLeftover(name) &&
+        (struck == faults::Operation::RemoveCreatedFile || struck == faults::Operation::DiscardNewFile)) {
       fs::remove(fs::path(directory) / name, ec);
       continue;
     }
@@ -127,46 +128,56 @@ TEST(FaultWalk, CopyFile) {
     bool withOld;
     int overwrite;
   } cases[] = {{"new destination", false, 0}, {"over an old one, flag 1", true, 1}, {"old one, flag 0", true, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto reset = [&] {
-      std::error_code ec;
-      fs::remove(dir / "dst", ec);
-      if (c.withOld) WriteFile(dir / "dst", old);
-    };
-    reset();
-    int result = -1;
-    bool threw = false;
-    walked += Walk(
-        [&] {
-          threw = false;
-          result = -1;
-          try {
-            result = lindqar::qevCopyFile(source.c_str(), destination.c_str(), c.overwrite);
-          } catch (CFileException* e) {
-            threw = true;
-            e->Delete();
-          }
-        },
-        [&](faults::Operation struck) {
-          EXPECT_EQ(ReadFile(dir / "src"), content);
-          const std::optional<std::string> after = ReadFile(dir / "dst");
-          if (!threw && result == 1) {
-            EXPECT_EQ(after, content) << "success with a wrong copy";
-          } else {
-            EXPECT_TRUE(threw || result == 0) << result;
-            EXPECT_EQ(after, c.withOld ? std::optional<std::string>(old) : std::nullopt);
-          }
-          EXPECT_EQ(StrayEntries(dir.path(), {"src", "dst"}, struck), std::vector<std::string>{});
-        },
-        reset,
-        [&] {
-          EXPECT_FALSE(threw);
-          EXPECT_EQ(result, c.withOld && c.overwrite == 0 ? 0 : 1);
-          EXPECT_EQ(ReadFile(dir / "dst"), c.withOld && c.overwrite == 0 ? old : content);
-          EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"dst", "src"}));
-        });
+  // The new file as the system gives it (unnamed on Linux), and the named one of the
+  // fallback path.
+  for (const bool named : {false, true}) {
+    faults::forceNamedNewFiles(named);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (named ? ", named new file" : ""));
+      const auto reset = [&] {
+        std::error_code ec;
+        fs::remove(dir / "dst", ec);
+        if (c.withOld) WriteFile(dir / "dst", old);
+      };
+      reset();
+      int result = -1;
+      bool threw = false;
+      walked += Walk(
+          [&] {
+            threw = false;
+            result = -1;
+            try {
+              result = lindqar::qevCopyFile(source.c_str(), destination.c_str(), c.overwrite);
+            } catch (CFileException* e) {
+              threw = true;
+              e->Delete();
+            }
+          },
+          [&](faults::Operation struck) {
+            EXPECT_EQ(ReadFile(dir / "src"), content);
+            // A copy whose close failed may have lost data: never published.
+            if (struck == faults::Operation::FinishNewFile) {
+              EXPECT_TRUE(threw) << "a copy published after its close failed: " << result;
+            }
+            const std::optional<std::string> after = ReadFile(dir / "dst");
+            if (!threw && result == 1) {
+              EXPECT_EQ(after, content) << "success with a wrong copy";
+            } else {
+              EXPECT_TRUE(threw || result == 0) << result;
+              EXPECT_EQ(after, c.withOld ? std::optional<std::string>(old) : std::nullopt);
+            }
+            EXPECT_EQ(StrayEntries(dir.path(), {"src", "dst"}, struck), std::vector<std::string>{});
+          },
+          reset,
+          [&] {
+            EXPECT_FALSE(threw);
+            EXPECT_EQ(result, c.withOld && c.overwrite == 0 ? 0 : 1);
+            EXPECT_EQ(ReadFile(dir / "dst"), c.withOld && c.overwrite == 0 ? old : content);
+            EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"dst", "src"}));
+          });
+    }
   }
+  faults::forceNamedNewFiles(false);
   Report("qevCopyFile", walked);
 }
 

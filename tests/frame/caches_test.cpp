@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The process-wide caches' rules, on caches of the test's own: an empty read keeps nothing,
-// the first kept value stays, and first calls racing on several threads agree on one value.
+// the first kept value stays, and first calls racing on several threads agree on one value
+// (for the kept text, with every thread held between its look at the cache and its fill).
 #include "frame/caches.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/threads.h"
@@ -39,13 +42,31 @@ TEST(KeptText, EmptyReadsKeepNothingThenTheFirstTextStays) {
 }
 
 TEST(KeptText, RacingFirstReadsAllReturnTheOneTextKept) {
-  KeptText cache;
-  std::vector<std::string> got(kThreads);
-  RunTogether(kThreads, [&](int i) { got[i] = cache.get([i] { return "root-" + std::to_string(i); }).str(); });
-  const std::set<std::string> distinct(got.begin(), got.end());
-  ASSERT_EQ(distinct.size(), 1u);
-  EXPECT_EQ(got[0].rfind("root-", 0), 0u);
-  EXPECT_EQ(cache.get([] { return std::string("later"); }).str(), got[0]);
+  // Not left to luck: every thread's read waits at a barrier until all threads are reading,
+  // so each has found the cache empty and is between that look and its publication when
+  // they go on together. A fill that stores without comparing keeps several texts in the
+  // very first round; one that looks once more before a plain store is caught within a
+  // few hundred rounds (the barrier lets all go within moments of each other), hence the
+  // thousand.
+  for (int round = 0; round < 1000; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    KeptText cache;
+    std::atomic<int> reading{0};
+    std::vector<std::string> got(kThreads);
+    RunTogether(kThreads, [&](int i) {
+      got[i] = cache
+                   .get([&, i] {
+                     reading.fetch_add(1);
+                     while (reading.load() < kThreads) std::this_thread::yield();
+                     return "root-" + std::to_string(i);
+                   })
+                   .str();
+    });
+    const std::set<std::string> distinct(got.begin(), got.end());
+    ASSERT_EQ(distinct.size(), 1u);
+    EXPECT_EQ(got[0].rfind("root-", 0), 0u);
+    EXPECT_EQ(cache.get([] { return std::string("later"); }).str(), got[0]);
+  }
 }
 
 TEST(FixedAnswer, TheFirstAnswerStaysWhateverItWas) {

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tests/support/fixtures.h"
@@ -182,6 +183,67 @@ TEST_F(Copy, OnlyRegularFilesAreRead) {
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_FALSE(PathExists(Native("copy")));
   }
+}
+
+TEST_F(Copy, OnlyAFileOrALinkIsReplaced) {
+  WriteFile(Native("src"), "new content");
+  WriteFile(Native("victim"), "the victim");
+  // Entries that are no file, at the destination: never replaced, whatever the flag.
+  const lindqar::test::SpecialFiles special(dir_.path());
+  std::vector<std::pair<std::string, std::string>> noFiles;  // label, path
+  for (const lindqar::test::SpecialFile& file : special.entries()) {
+    std::error_code ec;
+    // Links are replaced themselves (below); the system's own devices are left alone.
+    if (!file.name.empty() && !fs::is_symlink(file.path, ec)) noFiles.emplace_back(file.label, file.path);
+  }
+  if (lindqar::test::MakeNullDevice(Native("null"))) noFiles.emplace_back("device node", Native("null"));
+  for (const auto& [label, path] : noFiles) {
+    const fs::file_type type = fs::symlink_status(path).type();
+    for (const int overwrite : {0, 1}) {
+      SCOPED_TRACE(label + ", flag " + std::to_string(overwrite));
+      EXPECT_EQ(qevCopyFile(Library("src").c_str(), lindqar::test::Backslashed(path).c_str(), overwrite), 0);
+      EXPECT_EQ(fs::symlink_status(path).type(), type);
+    }
+  }
+  // A symbolic link: with the flag the link gives way to the copy, and its target is
+  // never written; without it the link stays. A dangling link alike.
+  std::error_code ec;
+  for (const bool dangling : {false, true}) {
+    for (const int overwrite : {0, 1}) {
+      SCOPED_TRACE(std::string(dangling ? "dangling link" : "link to a file") + ", flag " + std::to_string(overwrite));
+      fs::remove(Native("link"), ec);
+      fs::create_symlink(Native(dangling ? "nowhere" : "victim"), Native("link"), ec);
+      if (ec) GTEST_SKIP() << "no symbolic links here";
+      EXPECT_EQ(Run("src", "link", overwrite), overwrite);
+      EXPECT_EQ(fs::is_symlink(Native("link")), overwrite == 0);
+      if (overwrite != 0) {
+        EXPECT_EQ(ReadFile(Native("link")), "new content");
+      }
+      EXPECT_EQ(ReadFile(Native("victim")), "the victim");
+      EXPECT_FALSE(PathExists(Native("nowhere")));
+    }
+  }
+}
+
+TEST_F(Copy, LeftoversOfAProcessNumberThatComesBackBlockNothing) {
+  // In a fresh pid namespace the copy runs as process 1 every time, as in a container.
+  const auto probe = lindqar::test::RunProgram("/usr/bin/unshare", {"-p", "-f", "--mount-proc", "true"});
+  if (!probe || probe->exitCode != 0) GTEST_SKIP() << "no fresh pid namespace here (unshare, as root)";
+  WriteFile(Native("src"), "new content");
+  lindqar::test::MakeDir(Native("d"));
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i) {
+    names.push_back(".lindqar-1-" + std::to_string(i) + ".tmp");
+    WriteFile(Native("d\\" + names.back()), "leftover");
+  }
+  const auto copy = lindqar::test::RunProgram(
+      "/usr/bin/unshare", {"-p", "-f", "--mount-proc", LINDQAR_FILE_WORKER_PATH, "copy", Library("src"), Library("d\\new"), "0"});
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_EQ(copy->out.rfind("result 1\n", 0), 0u) << copy->out << copy->err;
+  EXPECT_EQ(ReadFile(Native("d\\new")), "new content");
+  names.push_back("new");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(lindqar::test::EntryNames(Native("d")), names);
 }
 
 TEST(CopyFile, AwkwardNamesOnBothSides) {
