@@ -193,8 +193,10 @@ TEST_F(Copy, OnlyAFileOrALinkIsReplaced) {
   std::vector<std::pair<std::string, std::string>> noFiles;  // label, path
   for (const lindqar::test::SpecialFile& file : special.entries()) {
     std::error_code ec;
-    // Links are replaced themselves (below); the system's own devices are left alone.
-    if (!file.name.empty() && !fs::is_symlink(file.path, ec)) noFiles.emplace_back(file.label, file.path);
+    // Links are replaced themselves (below). The system's own devices are left alone on
+    // POSIX, where a fault would replace them; Windows names its devices and pipes only.
+    const bool own = !file.name.empty() || lindqar::test::IsWindows();
+    if (own && !fs::is_symlink(file.path, ec)) noFiles.emplace_back(file.label, file.path);
   }
   if (lindqar::test::MakeNullDevice(Native("null"))) noFiles.emplace_back("device node", Native("null"));
   for (const auto& [label, path] : noFiles) {
@@ -227,6 +229,7 @@ TEST_F(Copy, OnlyAFileOrALinkIsReplaced) {
 
 TEST_F(Copy, LeftoversOfAProcessNumberThatComesBackBlockNothing) {
   // In a fresh pid namespace the copy runs as process 1 every time, as in a container.
+  if (lindqar::test::IsWindows()) GTEST_SKIP() << "no pid namespaces on Windows";
   const auto probe = lindqar::test::RunProgram("/usr/bin/unshare", {"-p", "-f", "--mount-proc", "true"});
   if (!probe || probe->exitCode != 0) GTEST_SKIP() << "no fresh pid namespace here (unshare, as root)";
   WriteFile(Native("src"), "new content");
