@@ -285,8 +285,9 @@ std::string procPathOf(FileHandle file) { return "/proc/self/fd/" + std::to_stri
 
 // Gives the unnamed file a name in its directory; errno on failure.
 int linkUnnamed(const NewFile& file, const std::string& name) {
-  if (::linkat(AT_FDCWD, procPathOf(file.file).c_str(), static_cast<int>(file.directory), name.c_str(),
-               AT_SYMLINK_FOLLOW) == 0) {
+  if (::linkat(
+          AT_FDCWD, procPathOf(file.file).c_str(), static_cast<int>(file.directory), name.c_str(), AT_SYMLINK_FOLLOW) ==
+      0) {
     return 0;
   }
   return errno;
@@ -317,8 +318,10 @@ int createUnnamed(NewFile& made) {
 int createNamed(NewFile& made) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string candidate = temporaryFileName(randomValue());
-    const int fd = ::openat(static_cast<int>(made.directory), candidate.c_str(),
-                            O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::openat(static_cast<int>(made.directory),
+                            candidate.c_str(),
+                            O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC | O_NOCTTY,
+                            0666);
     if (fd >= 0) {
       made.file = fd;
       made.temporaryName = candidate;
@@ -336,8 +339,8 @@ int createNamed(NewFile& made) {
 // shows an empty file under the name.
 Result<Publication> publishByCreate(NewFile& file) {
   const int directory = static_cast<int>(file.directory);
-  const int fd = ::openat(directory, file.name.c_str(),
-                          O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  const int fd = ::openat(
+      directory, file.name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return Publication::NameTaken;
     return lastError();
@@ -375,6 +378,35 @@ Result<Publication> publishNamed(NewFile& file, bool replace) {
   return publishByCreate(file);
 }
 
+// Gives the unnamed file the destination's name: without `replace` by a link that fails
+// when the name exists; with it (link does not replace, rename does) by a link to a name of
+// its own first, then the rename over the destination.
+Result<Publication> publishUnnamed(NewFile& file, bool replace) {
+#ifdef O_TMPFILE
+  if (file.file < 0) return Error{EBADF};
+  if (!replace) {
+    LINDQAR_OS_BEFORE_PUBLISHING();
+    const int error = linkUnnamed(file, file.name);
+    if (error == EEXIST) return Publication::NameTaken;
+    if (error != 0) return Error{error};
+    return Publication::Published;
+  }
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
+    const std::string candidate = temporaryFileName(randomValue());
+    error = linkUnnamed(file, candidate);
+    if (error == 0) file.temporaryName = candidate;
+  }
+  if (error != 0) return Error{error};
+  LINDQAR_OS_BEFORE_PUBLISHING();
+  return publishNamed(file, true);
+#else
+  static_cast<void>(file);
+  static_cast<void>(replace);
+  return Error{EBADF};  // no unnamed files on this system
+#endif
+}
+
 }  // namespace
 
 Result<NewFile> createNewFile(const std::string& destination) {
@@ -384,11 +416,12 @@ Result<NewFile> createNewFile(const std::string& destination) {
   NewFile made;
   made.name = slash == std::string::npos ? native : native.substr(slash + 1);
   if (made.name.empty() || made.name == "." || made.name == "..") return Error{EISDIR};
-  const std::string directory =
-      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : native.substr(0, slash);
+  const std::string directory = slash == std::string::npos ? std::string(".")
+                                : slash == 0               ? std::string("/")
+                                                           : native.substr(0, slash);
   if (tooLongForTheSystem(directory)) return Error{ENAMETOOLONG};
-  // A handle for search alone is enough for the calls relative to it, and needs no read
-  // permission of the directory.
+    // A handle for search alone is enough for the calls relative to it, and needs no read
+    // permission of the directory.
 #ifdef O_PATH
   const int handleFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 #else
@@ -441,32 +474,15 @@ Status finishNewFile(NewFile& file) {
 Result<Publication> publishNewFile(NewFile& file, bool replace) {
   LINDQAR_OS_FAULT_POINT(Operation::PublishNewFile);
   if (file.directory < 0 || file.published) return Error{EBADF};
-  const int directory = static_cast<int>(file.directory);
   // Only a file or a link is replaced: a FIFO, socket or device under the name stays.
-  if (replace && holdsNoFile(directory, file.name)) return Publication::NotAFile;
-#ifdef O_TMPFILE
+  if (replace && holdsNoFile(static_cast<int>(file.directory), file.name)) return Publication::NotAFile;
+  Result<Publication> published = Error{EBADF};
   if (file.temporaryName.empty()) {
-    if (file.file < 0) return Error{EBADF};
-    if (!replace) {
-      LINDQAR_OS_BEFORE_PUBLISHING();
-      const int error = linkUnnamed(file, file.name);
-      if (error == EEXIST) return Publication::NameTaken;
-      if (error != 0) return Error{error};
-      file.published = true;
-      return Publication::Published;
-    }
-    // rename replaces, link does not: a name of its own first, then the rename.
-    int error = EEXIST;
-    for (int attempt = 0; attempt < kNameAttempts && error == EEXIST; ++attempt) {
-      const std::string candidate = temporaryFileName(randomValue());
-      error = linkUnnamed(file, candidate);
-      if (error == 0) file.temporaryName = candidate;
-    }
-    if (error != 0) return Error{error};
+    published = publishUnnamed(file, replace);
+  } else {
+    LINDQAR_OS_BEFORE_PUBLISHING();
+    published = publishNamed(file, replace);
   }
-#endif
-  LINDQAR_OS_BEFORE_PUBLISHING();
-  const Result<Publication> published = publishNamed(file, replace);
   if (published && *published == Publication::Published) {
     file.published = true;
     file.temporaryName.clear();
