@@ -50,7 +50,7 @@ bool IsReadOnly(const CString& path) {
 // out of scope, so that no way out of the search (an exception included) leaves the
 // process in the caller's directory. The saved directory is a handle of the directory
 // itself where the system has one, so that a current directory that was removed comes
-// back too. When it cannot be saved at all, nothing is changed (entered() is false): the
+// back too. When it cannot be saved at all, nothing is changed (Entered() is false): the
 // search then goes without the given directory rather than risk staying there.
 class CurrentDirectorySwitch {
  public:
@@ -58,12 +58,12 @@ class CurrentDirectorySwitch {
     os::Result<os::SavedDirectory> saved = os::saveCurrentDirectory();
     if (!saved) return;
     saved_ = std::move(*saved);
-    saved_ok_ = true;
+    savedOk_ = true;
     // A directory that cannot be entered is ignored: the search runs where we are.
     static_cast<void>(os::setCurrentDirectory(directory));
   }
   ~CurrentDirectorySwitch() {
-    if (!saved_ok_) return;
+    if (!savedOk_) return;
     // A second try covers an interrupted call; nothing is left to try after that.
     if (!os::returnToDirectory(saved_)) static_cast<void>(os::returnToDirectory(saved_));
     static_cast<void>(os::releaseDirectory(saved_));
@@ -72,11 +72,11 @@ class CurrentDirectorySwitch {
   CurrentDirectorySwitch& operator=(const CurrentDirectorySwitch&) = delete;
 
   // True when the current directory was saved, and so the given one may be searched.
-  bool entered() const { return saved_ok_; }
+  bool Entered() const { return savedOk_; }
 
  private:
   os::SavedDirectory saved_;
-  bool saved_ok_ = false;
+  bool savedOk_ = false;
 };
 
 }  // namespace
@@ -91,7 +91,7 @@ int qevFindCopyOmraFile(const char* fileName, unsigned int mode, const char* dir
   {
     std::optional<CurrentDirectorySwitch> switched;
     if (haveDirectory) switched.emplace(directory);
-    const bool directoryStep = switched && switched->entered();
+    const bool directoryStep = switched && switched->Entered();
     found = qevSearchWdirs(name, 0, directoryStep ? 1 : 0);
     if (found.IsEmpty()) {
       found = qevSearchWdirs(CString("omra\\") + name, 0, 0);

@@ -28,7 +28,7 @@ constexpr std::size_t kTimePart = 20;
 
 // Local calendar fields of a 32-bit time; nullopt when the conversion rejects it or gives
 // fields that no text form can hold.
-std::optional<os::CalendarTime> localFields(std::int32_t time) {
+std::optional<os::CalendarTime> LocalFields(std::int32_t time) {
   const os::Result<os::CalendarTime> fields = os::localTime32(time);
   if (!fields || fields->weekday < 0 || fields->weekday > 6 || fields->month < 0 || fields->month > 11) {
     return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<os::CalendarTime> localFields(std::int32_t time) {
 
 // "Wed Mar 07 10:04:09 2012" (24 characters, no line feed): the run-time's asctime form
 // with the day in two digits.
-std::string fixedTextForm(const os::CalendarTime& t) {
+std::string FixedTextForm(const os::CalendarTime& t) {
   char text[64] = {};
   std::snprintf(text,
                 sizeof text,
@@ -56,12 +56,12 @@ std::string fixedTextForm(const os::CalendarTime& t) {
 }  // namespace
 
 void qevGetTime(CString& out) {
-  const auto fields = localFields(os::currentTime32());
-  out = fields ? (fixedTextForm(*fields) + "\n").c_str() : "";
+  const auto fields = LocalFields(os::currentTime32());
+  out = fields ? (FixedTextForm(*fields) + "\n").c_str() : "";
 }
 
 std::string qevGetTimeString() {
-  const auto fields = localFields(os::currentTime32());
+  const auto fields = LocalFields(os::currentTime32());
   if (!fields) return std::string();
   char text[64] = {};
   std::snprintf(text,
@@ -80,8 +80,8 @@ CString qevTimeToStr(long time) {
   // Times are 32-bit: a wider long (64-bit systems) past that range is rejected like a
   // negative one, instead of being cut to some other time.
   if (time < 0 || time > std::numeric_limits<std::int32_t>::max()) return CString();
-  const auto fields = localFields(static_cast<std::int32_t>(time));
-  return fields ? CString(fixedTextForm(*fields).c_str()) : CString();
+  const auto fields = LocalFields(static_cast<std::int32_t>(time));
+  return fields ? CString(FixedTextForm(*fields).c_str()) : CString();
 }
 
 void qevGenerateUniqueFileNameTail(CString& out) {
@@ -90,7 +90,7 @@ void qevGenerateUniqueFileNameTail(CString& out) {
   // the tail fits in a file name (a logon name from the environment can be of any length).
   std::string user = internal::FileNamePart(os::userName().valueOr("Unknown_User"));
   std::string host = internal::FileNamePart(os::computerName().valueOr("Unknown_Host"));
-  const auto fields = localFields(os::currentTime32());
+  const auto fields = LocalFields(os::currentTime32());
   if (!fields) {
     internal::FitInFileName(user, host, kSeparators);
     out.Format("_%s_%s", user.c_str(), host.c_str());

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kUnknown = "Unknown";
 
-bool present(const char* text) { return text != nullptr && *text != '\0'; }
+bool Present(const char* text) { return text != nullptr && *text != '\0'; }
 
 }  // namespace
 
@@ -25,11 +25,11 @@ CDoredudUserId::CDoredudUserId(const char* appName, const char* appVersion, cons
                                long pid, long shareId) {
   // The host's name as the platform keeps it (set by the host, else the program's file
   // name); "Unknown" only when neither gives one.
-  m_AppName = present(appName) ? appName : AfxGetAppName();
+  m_AppName = Present(appName) ? appName : AfxGetAppName();
   if (m_AppName.IsEmpty()) m_AppName = kUnknown;
-  m_AppVersion = present(appVersion) ? appVersion : kUnknown;
-  m_UserId = present(userId) ? CString(userId) : qevGetUserName();
-  m_HostName = present(hostName) ? CString(hostName) : qevGetMachineAdress();
+  m_AppVersion = Present(appVersion) ? appVersion : kUnknown;
+  m_UserId = Present(userId) ? CString(userId) : qevGetUserName();
+  m_HostName = Present(hostName) ? CString(hostName) : qevGetMachineAdress();
   m_Pid = pid != -1 ? pid : os::processId();
   m_ShareId = shareId != -1 ? static_cast<long long>(shareId) : static_cast<long long>(os::currentTime32());
   // Last, so that a record whose construction failed is never listed.

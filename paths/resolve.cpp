@@ -57,19 +57,19 @@ class PassText {
  public:
   explicit PassText(std::string text) : rest_(std::move(text)) {}
 
-  std::size_t size() const { return done_.size() + (rest_.size() - restAt_); }
+  std::size_t Size() const { return done_.size() + (rest_.size() - restAt_); }
   char operator[](std::size_t pos) const { return rest_[Index(pos)]; }
 
   // The first `c` at or after `from`; kNone when there is none.
-  std::size_t find(char c, std::size_t from) const {
-    if (from >= size()) return kNone;
+  std::size_t Find(char c, std::size_t from) const {
+    if (from >= Size()) return kNone;
     const std::size_t index = rest_.find(c, Index(from));
     return index == kNone ? kNone : Position(index);
   }
 
   // The value of the variable named by the text [from, to), read in place: the character
   // at `to` is a zero for the time of the look-up, so the name is not copied.
-  std::string valueOf(std::size_t from, std::size_t to) {
+  std::string VariableNamed(std::size_t from, std::size_t to) {
     struct Terminated {
       char& at;
       const char kept;
@@ -80,7 +80,7 @@ class PassText {
   }
 
   // Replaces the `count` characters at `at` by `value`.
-  void replace(std::size_t at, std::size_t count, const std::string& value) {
+  void Replace(std::size_t at, std::size_t count, const std::string& value) {
     const std::size_t index = Index(at);
     done_.append(rest_, restAt_, index - restAt_);
     std::size_t tail = index + count;  // where the text after the reference starts
@@ -95,7 +95,7 @@ class PassText {
     value.copy(&rest_[restAt_], value.size());
   }
 
-  std::string take() && {
+  std::string Take() && {
     done_.append(rest_, restAt_, kNone);
     return std::move(done_);
   }
@@ -124,31 +124,31 @@ void ExpandPass(std::string& text, const ReferenceForm& form, std::size_t longes
   int replacements = 0;
   std::size_t close = kNone;
   bool closeKnown = false;
-  for (std::size_t at = pass.find(form.open, 0); at != kNone; at = pass.find(form.open, at + 1)) {
+  for (std::size_t at = pass.Find(form.open, 0); at != kNone; at = pass.Find(form.open, at + 1)) {
     std::size_t nameStart = at + 1;
     if (form.afterOpen != '\0') {
-      if (nameStart >= pass.size() || pass[nameStart] != form.afterOpen) continue;
+      if (nameStart >= pass.Size() || pass[nameStart] != form.afterOpen) continue;
       ++nameStart;
     }
     // The first closing character after the opening one.
     if (!closeKnown || close < at + 1) {
-      close = pass.find(form.close, at + 1);
+      close = pass.Find(form.close, at + 1);
       closeKnown = true;
     }
     if (close == kNone || close < nameStart) continue;
     if (replacements >= kMaxReplacementsPerPass) break;
 
     if (close - nameStart >= longestEntry) continue;
-    const std::string value = pass.valueOf(nameStart, close);
+    const std::string value = pass.VariableNamed(nameStart, close);
     if (value.empty()) continue;  // an unset or empty variable leaves the reference as written
     const std::size_t restStart = form.closeIsKept ? close : close + 1;
-    const std::size_t newLength = at + value.size() + (pass.size() - restStart);
-    if (newLength > kMaxResolvedLength && newLength > pass.size()) continue;
-    pass.replace(at, restStart - at, value);
+    const std::size_t newLength = at + value.size() + (pass.Size() - restStart);
+    if (newLength > kMaxResolvedLength && newLength > pass.Size()) continue;
+    pass.Replace(at, restStart - at, value);
     closeKnown = false;
     ++replacements;
   }
-  text = std::move(pass).take();
+  text = std::move(pass).Take();
 }
 
 }  // namespace
