@@ -163,6 +163,8 @@ void InputStream::Read(char* buffer, std::size_t size, std::size_t& got) {
 
 LineSink::LineSink(const std::string& file, char terminator) : name_(file), terminator_(terminator) {
   buffer_.reserve(kBlock);
+  // The lines' bytes as they are: no CR LF of a text mode (Windows).
+  if (name_.empty()) UseBinaryOutput();
 }
 
 LineSink::~LineSink() {
@@ -234,9 +236,10 @@ void AddSortCommand(CLI::App& app, Action& run) {
       "sort",
       "Sort the lines of files or stdin, in byte or natural order",
       "Byte order compares unsigned bytes; natural order compares digit runs by value and letters regardless "
-      "of case: item2 before item10. -f folds letters to lower case (so \"_\" comes after \"Z\" and before "
-      "\"a\") and keeps lines that differ only in case in the library's order, which is input order for "
-      "two of them. Every FILE is opened as the system names it and read as a stream (a FIFO, /dev/stdin, "
+      "of case: item2 before item10. -f folds letters to lower case, as the library does (so \"_\" sorts "
+      "before every letter, where GNU sort -f puts it after them), and leaves lines that differ only in case "
+      "in the order of the library's exchange sort, which depends on the lines around them (B x b a gives a "
+      "b B x). Every FILE is opened as the system names it and read as a stream (a FIFO, /dev/stdin, "
       "<(...) too); every input is read before anything is written, so -o may name one of the inputs. Byte "
       "order sorts input larger than the memory of -S in sorted runs in temporary files (in -T DIR, else "
       "TMPDIR, else the system's folder), removed on every exit, and merges them; -f and --natural sort "
