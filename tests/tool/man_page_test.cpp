@@ -13,7 +13,7 @@ namespace lindqar::test {
 namespace {
 
 // The characters of a line of UTF-8 text: man draws hyphens and quotes as such.
-std::size_t Columns(const std::string& line) {
+[[maybe_unused]] std::size_t Columns(const std::string& line) {
   std::size_t columns = 0;
   for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   return columns;
