@@ -21,11 +21,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <new>
 #include <random>
@@ -112,18 +114,97 @@ std::vector<std::string> MixedCaseWords(std::size_t count, unsigned seed) {
   return words;
 }
 
+// Long texts of 200 bytes to 2 KB: a prefix of one of 16 long random words, so that texts
+// share long beginnings, then 12 random letters; half of them with one letter in upper case
+// deep inside the shared part.
+std::vector<std::string> LongTexts(std::size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> bases(16, std::string(2000, 'a'));
+  for (std::string& base : bases) {
+    for (char& c : base) c = static_cast<char>('a' + rng() % 26);
+  }
+  std::vector<std::string> texts(count);
+  for (std::string& s : texts) {
+    const std::size_t length = 200 + rng() % 1800;
+    s = bases[rng() % bases.size()].substr(0, length - 12);
+    if (rng() % 2 == 0) {
+      char& c = s[s.size() / 2 + rng() % (s.size() / 2)];
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (int k = 0; k < 12; ++k) s += static_cast<char>('a' + rng() % 26);
+  }
+  return texts;
+}
+
+// Numbers written with and without leading zeros, then a letter in either case (a007b,
+// a7b, a0007B): equal numbers tie in natural order, and b and B tie ignoring case.
+std::vector<std::string> LeadingZeros(std::size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> texts(count);
+  for (std::string& s : texts) {
+    s = "a" + std::string(rng() % 4, '0') + std::to_string(1 + rng() % (count / 4 + 1)) + (rng() % 2 == 0 ? "b" : "B");
+  }
+  return texts;
+}
+
+// One word in every mix of case (sOrTiNgTeXtS): all texts are equal ignoring case, and all
+// tie with each other in natural order.
+std::vector<std::string> FoldedEqual(std::size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  const std::string word = "sortingtexts";
+  std::vector<std::string> texts(count, word);
+  for (std::string& s : texts) {
+    for (char& c : s) {
+      if (rng() % 2 == 0) c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return texts;
+}
+
+// Texts of 4 to 12 letters of a, A and b: ties nested in ties, in every order.
+std::vector<std::string> NestedCase(std::size_t count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> texts(count);
+  for (std::string& s : texts) {
+    s.resize(4 + rng() % 9);
+    for (char& c : s) c = "aAb"[rng() % 3];
+  }
+  return texts;
+}
+
 // The sets, by the benchmarks' second argument.
-enum Set { kDistinct = 0, kCaseVariants = 1, kMixedCase = 2 };
+enum Set {
+  kDistinct = 0,
+  kCaseVariants = 1,
+  kMixedCase = 2,
+  kLongTexts = 3,
+  kLeadingZeros = 4,
+  kFoldedEqual = 5,
+  kNestedCase = 6,
+};
 
 const std::vector<std::string>& Names(std::size_t count, long set) {
   static std::map<std::pair<std::size_t, long>, std::vector<std::string>> cache;
   std::vector<std::string>& names = cache[{count, set}];
   if (names.empty()) {
-    names = set == kCaseVariants ? NamesWithCaseTies(count, 5)
-            : set == kMixedCase  ? MixedCaseWords(count, 7)
-                                 : DistinctNames(count, 3);
+    switch (set) {
+      case kCaseVariants: names = NamesWithCaseTies(count, 5); break;
+      case kMixedCase: names = MixedCaseWords(count, 7); break;
+      case kLongTexts: names = LongTexts(count, 11); break;
+      case kLeadingZeros: names = LeadingZeros(count, 13); break;
+      case kFoldedEqual: names = FoldedEqual(count, 17); break;
+      case kNestedCase: names = NestedCase(count, 19); break;
+      default: names = DistinctNames(count, 3); break;
+    }
   }
   return names;
+}
+
+// The issue-style shapes at the sizes their ratios and growth exponents need.
+void ShapeArgs(benchmark::internal::Benchmark* b, std::initializer_list<int> sets) {
+  for (const int set : sets) {
+    for (const int n : {10000, 100000, 1000000}) b->Args({n, set});
+  }
 }
 
 void Fill(CStringList& list, const std::vector<std::string>& names) {
@@ -152,6 +233,29 @@ BENCHMARK(BM_StdSort_strcmp)
     ->Args({10000, 0})
     ->Args({10000, 1})
     ->Args({10000, 2})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      ShapeArgs(b, {kLongTexts, kLeadingZeros, kFoldedEqual, kNestedCase});
+    })
+    ->Unit(benchmark::kMillisecond);
+
+// The peer of the sorts that ignore case.
+void BM_StdSort_strcasecmp(benchmark::State& state) {
+  const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1));
+  std::vector<std::string> work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = names;
+    state.ResumeTiming();
+    std::sort(work.begin(), work.end(), [](const std::string& a, const std::string& b) {
+      return strcasecmp(a.c_str(), b.c_str()) < 0;
+    });
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+BENCHMARK(BM_StdSort_strcasecmp)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      ShapeArgs(b, {kCaseVariants, kLongTexts, kLeadingZeros, kFoldedEqual, kNestedCase});
+    })
     ->Unit(benchmark::kMillisecond);
 
 template <class SortList>
@@ -178,6 +282,9 @@ BENCHMARK(BM_qevAlphaSortStrings_list)
     ->Args({100000, 1})
     ->Args({10000, 2})
     ->Args({100000, 2})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      ShapeArgs(b, {kLongTexts, kLeadingZeros, kFoldedEqual, kNestedCase});
+    })
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevAlphaSortStrings_descending(benchmark::State& state) {
@@ -188,6 +295,9 @@ BENCHMARK(BM_qevAlphaSortStrings_descending)
     ->Args({100000, 1})
     ->Args({10000, 2})
     ->Args({100000, 2})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      ShapeArgs(b, {kLongTexts, kFoldedEqual, kNestedCase});
+    })
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevSortStrings_caseSensitive(benchmark::State& state) {
@@ -197,6 +307,9 @@ BENCHMARK(BM_qevSortStrings_caseSensitive)
     ->Args({100000, 0})
     ->Args({1000000, 0})
     ->Args({10000, 1})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      ShapeArgs(b, {kLongTexts, kNestedCase});
+    })
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevSortStrings_ignoringCase(benchmark::State& state) {
@@ -205,9 +318,10 @@ void BM_qevSortStrings_ignoringCase(benchmark::State& state) {
 BENCHMARK(BM_qevSortStrings_ignoringCase)
     ->Args({100000, 0})
     ->Args({1000000, 0})
-    ->Args({100000, 1})
     ->Args({10000, 0})
-    ->Args({10000, 1})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      ShapeArgs(b, {kCaseVariants, kLongTexts, kLeadingZeros, kFoldedEqual, kNestedCase});
+    })
     ->Unit(benchmark::kMillisecond);
 
 void BM_qevQuickSortStrings(benchmark::State& state) {
@@ -222,7 +336,12 @@ void BM_qevQuickSortStrings(benchmark::State& state) {
     benchmark::DoNotOptimize(array.GetData());
   }
 }
-BENCHMARK(BM_qevQuickSortStrings)->Args({100000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_qevQuickSortStrings)
+    ->Args({100000, 0})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      ShapeArgs(b, {kLongTexts, kNestedCase});
+    })
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StdSort_CompareAlphaStrings(benchmark::State& state) {
   const std::vector<std::string>& names = Names(static_cast<std::size_t>(state.range(0)), state.range(1));
@@ -306,6 +425,62 @@ int main(int argc, char** argv) {
                                (set == kCaseVariants ? "case variants" : "mixed-case words") + " (goal near 1.1)";
       reporter.PrintExponent(what.c_str(), name + args("10000", set), name + args("100000", set), 10);
     }
+  }
+  // The shapes of long shared prefixes and of ties: ours against std::sort with strcmp, or
+  // with strcasecmp for the sorts that ignore case, at each size, and the growth from 10^4
+  // to 10^6 of both.
+  struct Shape {
+    const char* what;
+    const char* ours;
+    int set;
+    const char* peer;
+  };
+  const Shape shapes[] = {
+      {"long texts, qevSortStrings(0)", "BM_qevSortStrings_ignoringCase", kLongTexts, "BM_StdSort_strcasecmp"},
+      {"long texts, qevSortStrings(1)", "BM_qevSortStrings_caseSensitive", kLongTexts, "BM_StdSort_strcmp"},
+      {"long texts, qevAlphaSortStrings(1)", "BM_qevAlphaSortStrings_list", kLongTexts, "BM_StdSort_strcmp"},
+      {"long texts, qevAlphaSortStrings(0)", "BM_qevAlphaSortStrings_descending", kLongTexts, "BM_StdSort_strcmp"},
+      {"long texts, qevQuickSortStrings", "BM_qevQuickSortStrings", kLongTexts, "BM_StdSort_strcmp"},
+      {"10% case variants, qevSortStrings(0)",
+       "BM_qevSortStrings_ignoringCase",
+       kCaseVariants,
+       "BM_StdSort_strcasecmp"},
+      {"leading zeros, qevSortStrings(0)", "BM_qevSortStrings_ignoringCase", kLeadingZeros, "BM_StdSort_strcasecmp"},
+      {"leading zeros, qevAlphaSortStrings(1)", "BM_qevAlphaSortStrings_list", kLeadingZeros, "BM_StdSort_strcmp"},
+      {"all equal ignoring case, qevSortStrings(0)",
+       "BM_qevSortStrings_ignoringCase",
+       kFoldedEqual,
+       "BM_StdSort_strcasecmp"},
+      {"all equal ignoring case, qevAlphaSortStrings(1)",
+       "BM_qevAlphaSortStrings_list",
+       kFoldedEqual,
+       "BM_StdSort_strcmp"},
+      {"all equal ignoring case, qevAlphaSortStrings(0)",
+       "BM_qevAlphaSortStrings_descending",
+       kFoldedEqual,
+       "BM_StdSort_strcmp"},
+      {"nested case ties, qevSortStrings(1)", "BM_qevSortStrings_caseSensitive", kNestedCase, "BM_StdSort_strcmp"},
+      {"nested case ties, qevSortStrings(0)", "BM_qevSortStrings_ignoringCase", kNestedCase, "BM_StdSort_strcasecmp"},
+      {"nested case ties, qevAlphaSortStrings(1)", "BM_qevAlphaSortStrings_list", kNestedCase, "BM_StdSort_strcmp"},
+      {"nested case ties, qevAlphaSortStrings(0)",
+       "BM_qevAlphaSortStrings_descending",
+       kNestedCase,
+       "BM_StdSort_strcmp"},
+      {"nested case ties, qevQuickSortStrings", "BM_qevQuickSortStrings", kNestedCase, "BM_StdSort_strcmp"},
+  };
+  std::printf("\nShapes (ours / the peer; goal <= 1.0 for long texts, <= 1.2 for ties):\n");
+  for (const Shape& shape : shapes) {
+    for (const char* n : {"10000", "100000", "1000000"}) {
+      const std::string what = std::string(shape.what) + ", " + n;
+      reporter.PrintTimeRatio(what.c_str(), shape.ours + args(n, shape.set), shape.peer + args(n, shape.set), "");
+    }
+    const std::string ours = std::string("  growth 10^4 to 10^6, ours");
+    reporter.PrintExponent(
+        ours.c_str(), shape.ours + args("10000", shape.set), shape.ours + args("1000000", shape.set), 100);
+    reporter.PrintExponent("  growth 10^4 to 10^6, peer",
+                           shape.peer + args("10000", shape.set),
+                           shape.peer + args("1000000", shape.set),
+                           100);
   }
   benchmark::Shutdown();
   return 0;
