@@ -32,9 +32,8 @@ namespace {
 // The order in which one class comes out: `members` are its positions in the list, in
 // order; `lower` counts the lower-ranked items by position. Each member joins the queue,
 // which turns once for each lower item after it, up to the next member.
-void ClassOrder(const std::vector<std::size_t>& members, const Fenwick& lower, std::size_t n, TurnedQueue& queue,
+void ClassOrder(const std::size_t* members, std::size_t m, const Fenwick& lower, std::size_t n, TurnedQueue& queue,
                 std::vector<std::size_t>& out) {
-  const std::size_t m = members.size();
   queue.Build(m, [&](std::size_t j) {
     const std::size_t end = j + 1 < m ? members[j + 1] : n;
     return static_cast<std::uint64_t>(lower.Prefix(end) - lower.Prefix(members[j] + 1));
@@ -48,20 +47,36 @@ std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks) {
   const std::size_t n = ranks.size();
   std::size_t classes = 0;
   for (std::size_t r : ranks) classes = r + 1 > classes ? r + 1 : classes;
-  std::vector<std::vector<std::size_t>> members(classes);
-  for (std::size_t k = 0; k < n; ++k) members[ranks[k]].push_back(k);
+  // The positions of each class, in order, class after class: a counting sort by rank.
+  std::vector<std::size_t> start(classes + 1, 0);
+  for (std::size_t r : ranks) ++start[r + 1];
+  for (std::size_t r = 0; r < classes; ++r) start[r + 1] += start[r];
+  std::vector<std::size_t> byRank(n);
+  {
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < n; ++k) byRank[fill[ranks[k]]++] = k;
+  }
+  // Only the items below the highest class of two or more need counting.
+  std::size_t counted = 0;
+  for (std::size_t r = 0; r < classes; ++r) {
+    if (start[r + 1] - start[r] > 1) counted = start[r];
+  }
 
   std::vector<std::size_t> out;
   out.reserve(n);
   Fenwick lower(n);
   TurnedQueue queue;
-  for (const std::vector<std::size_t>& positions : members) {
-    if (positions.size() == 1) {
-      out.push_back(positions[0]);
-    } else if (!positions.empty()) {
-      ClassOrder(positions, lower, n, queue, out);
+  for (std::size_t r = 0; r < classes; ++r) {
+    const std::size_t* members = &byRank[start[r]];
+    const std::size_t m = start[r + 1] - start[r];
+    if (m == 1) {
+      out.push_back(members[0]);
+    } else if (m > 1) {
+      ClassOrder(members, m, lower, n, queue, out);
     }
-    for (std::size_t k : positions) lower.Add(k, 1);
+    if (start[r] < counted) {
+      for (std::size_t k = 0; k < m; ++k) lower.Add(members[k], 1);
+    }
   }
   return out;
 }
