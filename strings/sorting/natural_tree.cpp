@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "platform/prefetch.h"
+#include "strings/sorting/lcp_merge_sort.h"
 #include "strings/sorting/natural_compare.h"
 #include "strings/sorting/sort_keys.h"
 
@@ -57,24 +59,64 @@ inline int CompareNumbers(const unsigned char*& a, const unsigned char*& b) {
   }
 }
 
+// The identical bytes of two texts from `from` on, up to the first zero byte: where they
+// end. Eight bytes at a time while both texts have them.
+std::size_t IdenticalUpTo(std::string_view first, std::string_view second, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::size_t common = std::min(first.size(), second.size());
+  std::size_t i = from;
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t u;
+    std::uint64_t v;
+    std::memcpy(&u, first.data() + i, sizeof u);
+    std::memcpy(&v, second.data() + i, sizeof v);
+    if (u != v || ((u - kOnes) & ~u & kHigh) != 0) break;
+  }
+  // Both texts end with a zero byte, which stops the walk.
+  const char* x = first.data();
+  const char* y = second.data();
+  while (x[i] == y[i] && x[i] != 0) ++i;
+  return i;
+}
+
 // The token order: texts as sequences of tokens (a byte, or a digit run read as its
 // number), compared token by token, a byte by its weight and bytes of equal weight by
 // value (the end first), numbers by value. Texts of equal tokens go by their bytes, all of
-// them, so that identical texts are neighbours.
-bool TokenLess(std::string_view first, std::string_view second) {
-  const unsigned char* a = Bytes(first.data());
-  const unsigned char* b = Bytes(second.data());
+// them, so that identical texts are neighbours. -1, 0 or 1; the texts are identical up to
+// `from`, and `lcp` gets how far they are.
+int TokenCompare(std::string_view first, std::string_view second, std::size_t from, std::size_t& lcp) {
+  std::size_t start = IdenticalUpTo(first, second, from);
+  lcp = start;
+  // Back to a token's start: the walk below goes over the digit run again.
+  while (start > 0 && IsDigit(static_cast<unsigned char>(first[start - 1]))) --start;
+  const unsigned char* a = Bytes(first.data()) + start;
+  const unsigned char* b = Bytes(second.data()) + start;
   for (;;) {
-    if (detail::SkipCommonPrefix(a, b, detail::Identical)) return first < second;
+    if (detail::SkipCommonPrefix(a, b, detail::Identical)) return first < second ? -1 : first == second ? 0 : 1;
     if (IsDigit(*a) && IsDigit(*b)) {
       const int order = CompareNumbers(a, b);
-      if (order != 0) return order < 0;
+      if (order != 0) return order;
       continue;
     }
-    if (kWeight[*a] != kWeight[*b]) return kWeight[*a] < kWeight[*b];
-    return *a < *b;
+    if (kWeight[*a] != kWeight[*b]) return kWeight[*a] < kWeight[*b] ? -1 : 1;
+    return *a < *b ? -1 : 1;
   }
 }
+
+// The token order for the merge sort: the key prefixes first, the texts where they are
+// equal, resumed where they are known to be identical.
+struct TokenOrder {
+  static constexpr bool kLexicographic = false;
+  static int Compare(const sortkey::Entry& a, const sortkey::Entry& b, std::size_t from, std::size_t& lcp) {
+    const int byKey = sortkey::ComparePrefixes(a.key, b.key);
+    if (byKey != 0) {
+      lcp = from;
+      return byKey;
+    }
+    return TokenCompare(a.text, b.text, from, lcp);
+  }
+};
 
 // The tokens of from..to, which ends between tokens: a byte each, and one per digit run.
 std::uint32_t Tokens(const unsigned char* from, const unsigned char* to) {
@@ -198,10 +240,7 @@ Tree BuildTree(sortkey::Entries entries) {
   sortkey::Entries sorted = std::move(entries);
   const std::size_t n = sorted.size();
   // The key prefixes settle most comparisons; the texts are read where two are equal.
-  std::sort(sorted.begin(), sorted.end(), [](const sortkey::Entry& a, const sortkey::Entry& b) {
-    const int byKey = sortkey::ComparePrefixes(a.key, b.key);
-    return byKey != 0 ? byKey < 0 : TokenLess(a.text, b.text);
-  });
+  sortkey::LcpMergeSort<TokenOrder>().Run(sorted);
   Tree tree;
   tree.order.resize(n);
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;

@@ -11,16 +11,15 @@
 // derives in O(n log n)).
 #include <lindqar/strings.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "platform/ascii.h"
 #include "platform/prefetch.h"
 #include "strings/sorting/exchange_sort.h"
+#include "strings/sorting/lcp_merge_sort.h"
 #include "strings/sorting/natural_exchange.h"
 #include "strings/sorting/sort_keys.h"
 
@@ -38,20 +37,6 @@ using MakeKey = sortkey::KeyPrefix (*)(std::string_view);
 sortkey::KeyPrefix ByteKey(std::string_view text) { return sortkey::ByteKeyPrefix(text.data(), text.size()); }
 sortkey::KeyPrefix FoldedKey(std::string_view text) { return sortkey::FoldedKeyPrefix(text.data(), text.size()); }
 sortkey::KeyPrefix TokenKey(std::string_view text) { return sortkey::TokenKeyPrefix(text.data()); }
-
-// The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
-bool ByteLess(const Entry& a, const Entry& b) {
-  const int byKey = sortkey::ComparePrefixes(a.key, b.key);
-  return byKey != 0 ? byKey < 0 : a.text < b.text;
-}
-
-// The platform's case-insensitive comparison: both texts as lower case (ASCII letters).
-int CompareFolded(const Entry& a, const Entry& b) {
-  const int byKey = sortkey::ComparePrefixes(a.key, b.key);
-  return byKey != 0 ? byKey : ascii::CompareFolded(a.text.data(), a.text.size(), b.text.data(), b.text.size());
-}
-
-bool FoldedLess(const Entry& a, const Entry& b) { return CompareFolded(a, b) < 0; }
 
 Order IndicesOf(const Entries& entries) {
   Order order(entries.size());
@@ -91,17 +76,22 @@ void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
 // Ignoring case: case variants tie. The order of ignoring case is a strict weak order, so
 // the exchange sort's result follows from the ranks of its tie classes.
 Order FoldedExchangeOrder(Entries sorted) {
-  std::sort(sorted.begin(), sorted.end(), FoldedLess);
+  sortkey::LcpMergeSort<sortkey::FoldedOrder> sort;
+  sort.Run(sorted);
+  // Neighbours are equal ignoring case when they share all of both.
+  const auto foldedEqual = [&sorted, &sort](std::size_t k) {
+    return sorted[k - 1].text.size() == sorted[k].text.size() && sort.Lcp(k) == sorted[k].text.size();
+  };
   bool tied = false;
   for (std::size_t k = 1; k < sorted.size() && !tied; ++k) {
-    tied = CompareFolded(sorted[k - 1], sorted[k]) == 0 && sorted[k - 1].text != sorted[k].text;
+    tied = foldedEqual(k) && sorted[k - 1].text != sorted[k].text;
   }
   if (!tied) return IndicesOf(sorted);
 
   std::vector<std::size_t> ranks(sorted.size());
   std::size_t rank = 0;
   for (std::size_t k = 0; k < sorted.size(); ++k) {
-    if (k > 0 && CompareFolded(sorted[k - 1], sorted[k]) != 0) ++rank;
+    if (k > 0 && !foldedEqual(k)) ++rank;
     ranks[sorted[k].index] = rank;
   }
   return exchange::SortByRank(ranks);
@@ -114,7 +104,7 @@ void qevSortStrings(CStringList* list, int caseSensitive) {
   if (caseSensitive != 0) {
     // Texts that compare equal are identical, so the sorted order is the only result.
     RearrangeTexts(*list, ByteKey, [](Entries entries) {
-      std::sort(entries.begin(), entries.end(), ByteLess);
+      sortkey::LcpMergeSort<sortkey::ByteOrder>().Run(entries);
       return IndicesOf(entries);
     });
   } else {
@@ -127,9 +117,19 @@ void qevQuickSortStrings(CStringArray& array, int last) {
   // The first element the partition reads is the last one: out of range, nothing moves.
   if (last >= array.GetSize()) AfxThrowInvalidArgException();
   // Elements that compare equal are identical texts, so every correct sort leaves what the
-  // last-element quicksort leaves; this one is bounded in time and stack.
+  // last-element quicksort leaves; this one is bounded in time and stack. Everything that
+  // may allocate happens before the first element moves.
   CString* data = array.GetData();
-  std::sort(data, data + last + 1, [](const CString& a, const CString& b) { return a.str() < b.str(); });
+  const auto n = static_cast<std::size_t>(last) + 1;
+  Entries entries(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string_view text(data[k].GetString(), static_cast<std::size_t>(data[k].GetLength()));
+    entries[k] = Entry{ByteKey(text), text, k};
+  }
+  sortkey::LcpMergeSort<sortkey::ByteOrder>().Run(entries);
+  std::vector<CString> moved(n);
+  for (std::size_t k = 0; k < n; ++k) moved[k] = std::move(data[entries[k].index]);
+  for (std::size_t k = 0; k < n; ++k) data[k] = std::move(moved[k]);
 }
 
 void qevAlphaSortStrings(CStringList* list, int ascending) {

@@ -271,6 +271,37 @@ TEST(Ordering, ListSortsOfTextsWithZeroBytesAgreeWithExchangeSort) {
   }
 }
 
+// Texts that share long beginnings (cut from a few long words, digits among their letters,
+// so that the common part ends inside numbers too) with short random ends: the sorts pick
+// their comparisons up where the shared part ends, past the 16 bytes of the key prefixes.
+TEST(Ordering, SortsOfTextsWithLongSharedBeginningsAgreeWithReferences) {
+  std::mt19937 rng(31);
+  const std::string alphabet = "aAb0129/";
+  Items bases(3);
+  for (std::string& base : bases) base = RandomText(rng, alphabet, 60) + std::string(40, 'a');
+  for (int round = 0; round < 300; ++round) {
+    Items items(rng() % 60);
+    for (std::string& s : items) {
+      s = bases[rng() % bases.size()].substr(0, 12 + rng() % 40) + RandomText(rng, alphabet, 4);
+    }
+    for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
+      SCOPED_TRACE(Joined(items) + " sort " + std::to_string(static_cast<int>(sort)));
+      CStringList expected;
+      Fill(expected, items);
+      RefSortList(expected, sort);
+      ASSERT_EQ(Sorted(items, sort), lindqar::test::Items(expected));
+    }
+    if (items.size() < 2) continue;
+    CStringArray expected;
+    Fill(expected, items);
+    lindqar::test::RefPartition(expected, 0, static_cast<int>(items.size()) - 1);
+    CStringArray actual;
+    Fill(actual, items);
+    qevQuickSortStrings(actual, static_cast<int>(items.size()) - 1);
+    ASSERT_EQ(lindqar::test::Items(actual), lindqar::test::Items(expected));
+  }
+}
+
 Items NaturalSorted(Items items, int ascending) {
   lindqar::test::RefAlphaSortStrings(items, ascending);
   return items;
