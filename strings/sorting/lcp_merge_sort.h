@@ -58,34 +58,34 @@ inline std::uint64_t FoldWord(std::uint64_t v) {
   return v | (upper >> 2);
 }
 
-template <bool kFolded>
+template <bool Folded>
 std::uint64_t Word(const char* p) {
   const std::uint64_t v = LoadBigEndian(p);
-  return kFolded ? FoldWord(v) : v;
+  return Folded ? FoldWord(v) : v;
 }
 
-template <bool kFolded>
+template <bool Folded>
 unsigned char Byte(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return kFolded && u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+  return Folded && u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
 
 // The bytes of x and y from `from` up to `common`, eight at a time: -1 or 1 where they
 // differ, with that place in `lcp`; 0, with `common` in `lcp`, where none does.
-template <bool kFolded>
+template <bool Folded>
 int CompareBytesUpTo(const char* x, const char* y, std::size_t from, std::size_t common, std::size_t& lcp) {
   std::size_t i = from;
   for (; i + 8 <= common; i += 8) {
-    const std::uint64_t u = Word<kFolded>(x + i);
-    const std::uint64_t v = Word<kFolded>(y + i);
+    const std::uint64_t u = Word<Folded>(x + i);
+    const std::uint64_t v = Word<Folded>(y + i);
     if (u != v) {
       lcp = i + static_cast<std::size_t>(__builtin_clzll(u ^ v)) / 8;
       return u < v ? -1 : 1;
     }
   }
   for (; i < common; ++i) {
-    const unsigned char u = Byte<kFolded>(x[i]);
-    const unsigned char v = Byte<kFolded>(y[i]);
+    const unsigned char u = Byte<Folded>(x[i]);
+    const unsigned char v = Byte<Folded>(y[i]);
     if (u != v) {
       lcp = i;
       return u < v ? -1 : 1;
@@ -97,7 +97,7 @@ int CompareBytesUpTo(const char* x, const char* y, std::size_t from, std::size_t
 
 // Byte order or order ignoring case of two whole texts from `from` on, `from` at most the
 // prefix they share: -1, 0 or 1, and in `lcp` the prefix they share.
-template <bool kFolded>
+template <bool Folded>
 int CompareBytesFrom(const Entry& a, const Entry& b, std::size_t from, std::size_t& lcp) {
   const std::size_t common = std::min(a.text.size(), b.text.size());
   if (from < kPrefixBytes) {
@@ -108,7 +108,7 @@ int CompareBytesFrom(const Entry& a, const Entry& b, std::size_t from, std::size
     }
     from = std::max(from, std::min(kPrefixBytes, common));
   }
-  const int order = CompareBytesUpTo<kFolded>(a.text.data(), b.text.data(), from, common, lcp);
+  const int order = CompareBytesUpTo<Folded>(a.text.data(), b.text.data(), from, common, lcp);
   if (order != 0) return order;
   return a.text.size() < b.text.size() ? -1 : a.text.size() > b.text.size() ? 1 : 0;
 }

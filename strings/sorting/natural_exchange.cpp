@@ -385,7 +385,7 @@ class Ascending {
     while (!frames_.empty()) {
       const Frame frame = frames_.back();
       frames_.pop_back();
-      if (frame.step == Step::kInterleave) {
+      if (frame.step == Step::Interleave) {
         interleaving_.Apply(frame.mark, frame.small, frame.size, &out_[frame.begin]);
       } else if (tree_.nodes[frame.node].parallel) {
         Parallel(frame);
@@ -399,15 +399,15 @@ class Ascending {
  private:
   // What a frame stands for: a node's items to sort, or a parallel node whose parts are
   // sorted and whose outputs are to be interleaved.
-  enum class Step { kSort, kInterleave };
+  enum class Step { Sort, Interleave };
 
   struct Frame {
     std::size_t node;
     std::size_t begin;
     std::size_t size;
     Step step;
-    std::size_t mark;   // kInterleave: the places saved for it
-    std::size_t small;  // kInterleave: the outputs of every part but the largest
+    std::size_t mark;   // Interleave: the places saved for it
+    std::size_t small;  // Interleave: the outputs of every part but the largest
   };
 
   // A child's items, at begin..begin+size of the buffers: written out at once when they
@@ -417,7 +417,7 @@ class Ascending {
     if (!tree_.Ties(kid)) {
       for (std::size_t k = 0; k < size; ++k) out_[begin + k] = kid.lo + k;
     } else {
-      frames_.push_back(Frame{kid.node, begin, size, Step::kSort, 0, 0});
+      frames_.push_back(Frame{kid.node, begin, size, Step::Sort, 0, 0});
     }
   }
 
@@ -456,7 +456,7 @@ class Ascending {
     }
     const std::size_t mark = interleaving_.Save(queue_.data(), labels_.Data(), parts_, s);
     std::copy(grouped_.data(), grouped_.data() + s, items);
-    frames_.push_back(Frame{frame.node, frame.begin, s, Step::kInterleave, mark, parts_.Small()});
+    frames_.push_back(Frame{frame.node, frame.begin, s, Step::Interleave, mark, parts_.Small()});
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       if (parts_.Size(k) > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + parts_.Offset(k), parts_.Size(k));
     }

@@ -129,11 +129,11 @@ std::uint32_t Tokens(const unsigned char* from, const unsigned char* to) {
 
 // How two neighbours of the token order part: strictly ordered, tied under A, read as the
 // same by A but different after a zero byte, or identical.
-enum class Split { kOrdered, kTied, kPastZero, kIdentical };
+enum class Split { Ordered, Tied, PastZero, Identical };
 
 // Two texts that A reads byte for byte alike: identical, or different after a zero byte.
 Split ReadAlike(std::string_view first, std::string_view second) {
-  return first == second ? Split::kIdentical : Split::kPastZero;
+  return first == second ? Split::Identical : Split::PastZero;
 }
 
 // Where two neighbours of the token order part; with `depth`, also after how many common
@@ -149,13 +149,13 @@ Split Part(std::string_view first, std::string_view second, std::uint32_t* depth
     if (IsDigit(*a) && IsDigit(*b)) {
       const unsigned char* runA = a;
       const unsigned char* runB = b;
-      if (CompareNumbers(a, b) != 0) return Split::kOrdered;
+      if (CompareNumbers(a, b) != 0) return Split::Ordered;
       identical = identical && a - runA == b - runB;
       if (depth != nullptr) ++*depth;
       continue;
     }
-    if (*a == 0 && *b == 0) return identical ? ReadAlike(first, second) : Split::kTied;
-    return kWeight[*a] != kWeight[*b] ? Split::kOrdered : Split::kTied;
+    if (*a == 0 && *b == 0) return identical ? ReadAlike(first, second) : Split::Tied;
+    return kWeight[*a] != kWeight[*b] ? Split::Ordered : Split::Tied;
   }
 }
 
@@ -252,7 +252,7 @@ Tree BuildTree(sortkey::Entries entries) {
   for (std::size_t k = 1; k < n && !tree.ties; ++k) {
     fetchAhead(k);
     const Split split = Part(sorted[k - 1].text, sorted[k].text, nullptr);
-    tree.ties = split == Split::kTied || split == Split::kPastZero;
+    tree.ties = split == Split::Tied || split == Split::PastZero;
   }
   if (!tree.ties) return tree;
   std::vector<std::uint32_t> levels(n, 0);
@@ -261,10 +261,10 @@ Tree BuildTree(sortkey::Entries entries) {
     std::uint32_t depth = 0;
     const Split split = Part(sorted[k - 1].text, sorted[k].text, &depth);
     switch (split) {
-      case Split::kIdentical: levels[k] = kIdentical; break;
-      case Split::kPastZero: levels[k] = kPastZero; break;
-      case Split::kTied: levels[k] = 2 * depth + 1; break;
-      case Split::kOrdered: levels[k] = 2 * depth; break;
+      case Split::Identical: levels[k] = kIdentical; break;
+      case Split::PastZero: levels[k] = kPastZero; break;
+      case Split::Tied: levels[k] = 2 * depth + 1; break;
+      case Split::Ordered: levels[k] = 2 * depth; break;
     }
   }
   BuildNodes(levels, tree);
