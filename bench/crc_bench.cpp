@@ -105,7 +105,7 @@ BENCHMARK(BM_Bulk_StringCrc32)->Unit(benchmark::kMillisecond);
 void BM_Bulk_Kernel(benchmark::State& state) {
   const std::string& text = BulkText();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(lindqar::internal::crc32Update(0, Bytes(text), kBulkSize));
+    benchmark::DoNotOptimize(lindqar::internal::Crc32Update(0, Bytes(text), kBulkSize));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBulkSize));
 }
@@ -114,7 +114,7 @@ BENCHMARK(BM_Bulk_Kernel)->Unit(benchmark::kMillisecond);
 void BM_Bulk_PortableKernel(benchmark::State& state) {
   const std::string& text = BulkText();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(lindqar::internal::crc32Portable(0, Bytes(text), kBulkSize));
+    benchmark::DoNotOptimize(lindqar::internal::Crc32Portable(0, Bytes(text), kBulkSize));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBulkSize));
 }
@@ -137,6 +137,30 @@ void BM_Bulk_ByteTable(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBulkSize));
 }
 BENCHMARK(BM_Bulk_ByteTable)->Unit(benchmark::kMillisecond);
+
+// ---- every kernel: 4 KiB and 1 MiB, cached --------------------------------------------
+
+// Each kernel this build holds and this processor runs, registered at the start of main
+// as BM_Kernel/<name>/<bytes>.
+void KernelBenchmark(benchmark::State& state, lindqar::internal::CrcKernelFunction run) {
+  const std::string& text = BulkText();
+  const auto size = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(run(0, Bytes(text), size));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+const std::vector<lindqar::internal::CrcKernel>& Kernels() {
+  static const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::internal::RunnableCrcKernels();
+  return kernels;
+}
+
+void RegisterKernelBenchmarks() {
+  for (const lindqar::internal::CrcKernel& kernel : Kernels()) {
+    benchmark::RegisterBenchmark((std::string("BM_Kernel/") + kernel.name).c_str(), KernelBenchmark, kernel.run)
+        ->Arg(4096)
+        ->Arg(1 << 20);
+  }
+}
 
 // ---- short strings ------------------------------------------------------------------
 
@@ -164,7 +188,7 @@ void BM_StringCrc32(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
 }
-BENCHMARK(BM_StringCrc32)->Arg(8)->Arg(32)->Arg(64)->Arg(256)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_StringCrc32)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(256)->Arg(4096)->Arg(1 << 20);
 
 void BM_Short_ByteTable(benchmark::State& state) {
   const std::vector<char> text = ShortText(static_cast<std::size_t>(state.range(0)));
@@ -192,12 +216,12 @@ void BM_Text_StrlenAndKernel(benchmark::State& state) {
 #if defined(LINDQAR_HAVE_ISAL)
     benchmark::DoNotOptimize(crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(p), n));
 #else
-    benchmark::DoNotOptimize(lindqar::internal::crc32Update(0, reinterpret_cast<const unsigned char*>(p), n));
+    benchmark::DoNotOptimize(lindqar::internal::Crc32Update(0, reinterpret_cast<const unsigned char*>(p), n));
 #endif
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (text.size() - 1)));
 }
-BENCHMARK(BM_Text_StrlenAndKernel)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_Text_StrlenAndKernel)->Arg(16)->Arg(32)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
 // ---- files: 1 GiB, warm --------------------------------------------------------------
 
@@ -277,18 +301,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   MakeBenchFile();
+  RegisterKernelBenchmarks();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nRatios in this run (speed: ours / peer's throughput; time: ours / peer's time):\n");
-  reporter.PrintSpeedRatio("speed StringCrc32 / zlib crc32 (256 MiB)",
-                           "BM_Bulk_StringCrc32",
-                           "BM_Bulk_Zlib",
-                           "goal >= 3 with ISA-L, >= 0.45 portable");
-  reporter.PrintSpeedRatio("speed bulk kernel / zlib crc32 (256 MiB)",
-                           "BM_Bulk_Kernel",
-                           "BM_Bulk_Zlib",
-                           "goal >= 3 with ISA-L, >= 1 without");
+  std::printf("  the library runs the %s kernel\n", lindqar::internal::ChosenCrcKernel().name);
+  reporter.PrintTimeRatio("time StringCrc32 / zlib crc32 (256 MiB)", "BM_Bulk_StringCrc32", "BM_Bulk_Zlib", "goal <= 0.45");
+  reporter.PrintSpeedRatio("speed bulk kernel / zlib crc32 (256 MiB)", "BM_Bulk_Kernel", "BM_Bulk_Zlib", "goal >= 2.2");
   reporter.PrintSpeedRatio(
       "speed portable kernel / zlib crc32 (256 MiB)", "BM_Bulk_PortableKernel", "BM_Bulk_Zlib", "goal >= 1");
   reporter.PrintSpeedRatio(
@@ -298,8 +318,24 @@ int main(int argc, char** argv) {
     reporter.PrintSpeedRatio(
         what.c_str(), std::string("BM_StringCrc32/") + n, std::string("BM_Short_ByteTable/") + n, "goal >= 1");
   }
+  if (kHaveIsal) {
+    for (const lindqar::internal::CrcKernel& kernel : Kernels()) {
+      for (const char* n : {"4096", "1048576"}) {
+        const std::string what = std::string("time kernel ") + kernel.name + " / ISA-L, " + n + " bytes";
+        reporter.PrintTimeRatio(what.c_str(),
+                                std::string("BM_Kernel/") + kernel.name + "/" + n,
+                                std::string("BM_Kernel/isa-l/") + n,
+                                "goal <= 1.1 for the chosen one");
+      }
+    }
+  }
   const char* const peer = kHaveIsal ? "(strlen + ISA-L)" : "(strlen + kernel)";
-  for (const char* n : {"64", "4096", "1048576"}) {
+  for (const char* n : {"16", "32", "64"}) {
+    const std::string what = std::string("time StringCrc32 / ") + peer + ", " + n + " bytes";
+    reporter.PrintTimeRatio(
+        what.c_str(), std::string("BM_StringCrc32/") + n, std::string("BM_Text_StrlenAndKernel/") + n, "goal <= 1.1");
+  }
+  for (const char* n : {"4096", "1048576"}) {
     const std::string what = std::string("time StringCrc32 / ") + peer + ", " + n + " bytes";
     reporter.PrintTimeRatio(
         what.c_str(), std::string("BM_StringCrc32/") + n, std::string("BM_Text_StrlenAndKernel/") + n, "goal <= 1.2");

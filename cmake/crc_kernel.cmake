@@ -1,15 +1,16 @@
 # SPDX-License-Identifier: MIT
-# The bulk CRC-32 kernel: Intel ISA-L (runtime CPU dispatch, carry-less multiply folding)
-# when it is there, else the library's own portable kernel.
+# The CRC-32 kernels (identity/crc32_kernel.h): the library's own folding kernels for x86
+# (PCLMULQDQ; VPCLMULQDQ on 32-byte registers) and AArch64 (the CRC32 instructions), each
+# chosen at run time where the processor has its instructions; Intel ISA-L for processors
+# with AVX-512 where the build finds it; the portable kernel everywhere else.
 #
 #   LINDQAR_WITH_ISAL=AUTO  use ISA-L on Linux when configure finds it (the default)
 #   LINDQAR_WITH_ISAL=ON    require it: configure fails when it is not found
-#   LINDQAR_WITH_ISAL=OFF   always the portable kernel
+#   LINDQAR_WITH_ISAL=OFF   never
 #
 # ISA-L (cmake/FindISAL.cmake, the imported target ISAL::ISAL) is linked PRIVATE: hosts see
 # only lindqar70's own interface; a shared lindqar70 needs libisal at run time, a static one
-# passes it on to its hosts (cmake/dependencies.cmake). The kernel's code
-# (identity/crc32_kernel.h) tests the macro LINDQAR_HAVE_ISAL.
+# passes it on to its hosts (cmake/dependencies.cmake).
 if(NOT LINDQAR_WITH_ISAL MATCHES "^(AUTO|ON|OFF)$")
   message(FATAL_ERROR "LINDQAR_WITH_ISAL must be AUTO, ON or OFF, not '${LINDQAR_WITH_ISAL}'")
 endif()
@@ -26,36 +27,79 @@ if(NOT LINDQAR_WITH_ISAL STREQUAL "OFF")
   endif()
 endif()
 
-# The short-text kernel of StringCrc32 (identity/crc32_wide_text.cpp, AVX-512 chosen at run
-# time) is built for 64-bit x86 with GCC or Clang, except on Windows: GCC there does not
-# align the stack for spilled 64-byte registers (GCC bug 54412), so a spill would fault.
+# x86, 64 and 32 bits, with GCC or Clang: the folding kernels (identity/crc32_x86.cpp), whose
+# functions name their instructions in target attributes, so that the rest of the build
+# stays at the compiler's baseline. On 64-bit x86 the short-text kernel of StringCrc32 too
+# (identity/crc32_wide_text.cpp, AVX-512 chosen at run time). On Windows, whose stack is
+# aligned to 16 bytes only, GCC spills 32- and 64-byte registers with unaligned moves (GCC
+# 12 here; older ones did not, GCC bug 54412), which the Windows tests check in the DLL
+# (cmake/check_wide_spills.cmake).
+set(LINDQAR_CRC_CLMUL FALSE)
 set(LINDQAR_CRC_WIDE_TEXT FALSE)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SIZEOF_VOID_P EQUAL 8
-   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT WIN32)
-  set(LINDQAR_CRC_WIDE_TEXT TRUE)
+set(LINDQAR_CRC_ARM FALSE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+    set(LINDQAR_CRC_CLMUL TRUE)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(LINDQAR_CRC_WIDE_TEXT TRUE)
+    endif()
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$" AND CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
+    # The instructions are used where the compiler targets them (-march=armv8.1-a or
+    # later, or armv8-a+crc): every processor the build runs on has them then.
+    include(CheckCXXSourceCompiles)
+    check_cxx_source_compiles("#if !defined(__ARM_FEATURE_CRC32)\n#error no CRC32\n#endif\nint main() {}"
+                              LINDQAR_COMPILER_TARGETS_ARM_CRC)
+    set(LINDQAR_CRC_ARM ${LINDQAR_COMPILER_TARGETS_ARM_CRC})
+  endif()
 endif()
 
-# Gives `target` what code that includes identity/crc32_kernel.h or
-# identity/crc32_wide_text.h needs: the library itself, its fault-injection copy, and the
-# CRC benchmark and fuzz target, which run the internal kernel directly.
+# The kernels' sources, which are part of the library and are compiled again into the
+# programs that run the internal kernels directly (the CRC tests, benchmark and fuzz
+# target) when the library is shared and keeps them hidden.
+set(LINDQAR_CRC_KERNEL_SOURCES
+    ${PROJECT_SOURCE_DIR}/identity/crc32_kernel.cpp ${PROJECT_SOURCE_DIR}/identity/crc32_x86.cpp
+    ${PROJECT_SOURCE_DIR}/identity/crc32_arm.cpp ${PROJECT_SOURCE_DIR}/identity/crc32_wide_text.cpp)
+
+# Gives `target` what code that includes the kernels' headers needs: the library itself
+# and its fault-injection copy (KERNELS_INSIDE), and the programs above, which get the
+# kernels' sources too when the library is shared.
 function(lindqar_crc_kernel_settings target)
+  cmake_parse_arguments(ARG "KERNELS_INSIDE" "" "" ${ARGN})
   if(LINDQAR_CRC_USE_ISAL)
     target_link_libraries(${target} PRIVATE ISAL::ISAL)
     target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_ISAL=1)
   endif()
+  if(LINDQAR_CRC_CLMUL)
+    target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_CLMUL=1)
+  endif()
   if(LINDQAR_CRC_WIDE_TEXT)
     target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_WIDE_TEXT=1)
   endif()
+  if(LINDQAR_CRC_ARM)
+    target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_ARM_CRC=1)
+  endif()
+  get_target_property(library_type lindqar70 TYPE)
+  if(NOT ARG_KERNELS_INSIDE AND library_type STREQUAL "SHARED_LIBRARY")
+    target_sources(${target} PRIVATE ${LINDQAR_CRC_KERNEL_SOURCES})
+  endif()
 endfunction()
 
-lindqar_crc_kernel_settings(lindqar70)
+lindqar_crc_kernel_settings(lindqar70 KERNELS_INSIDE)
 if(LINDQAR_CRC_USE_ISAL)
   lindqar_declare_dependency(PACKAGE ISAL FIND_MODULE cmake/FindISAL.cmake
                              PKG_CONFIG libisal LIBS -lisal)
-  message(STATUS "lindqar70 CRC-32 bulk kernel: ISA-L (${ISAL_LIBRARY})")
-else()
-  message(STATUS "lindqar70 CRC-32 bulk kernel: portable")
 endif()
+set(kernels "portable")
+if(LINDQAR_CRC_CLMUL)
+  string(PREPEND kernels "VPCLMULQDQ, PCLMULQDQ, ")
+endif()
+if(LINDQAR_CRC_ARM)
+  string(PREPEND kernels "CRC32 instructions, ")
+endif()
+if(LINDQAR_CRC_USE_ISAL)
+  string(APPEND kernels "; ISA-L (${ISAL_LIBRARY}) with AVX-512")
+endif()
+message(STATUS "lindqar70 CRC-32 kernels: ${kernels}")
 if(LINDQAR_CRC_WIDE_TEXT)
   message(STATUS "lindqar70 CRC-32 short texts: AVX-512 kernel where the processor has it")
 endif()

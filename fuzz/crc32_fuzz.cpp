@@ -92,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The kernels, in one run and cut in two.
   const std::uint32_t expected = Zlib(start, bytes);
-  Require(lindqar::internal::crc32Portable(start, raw, bytes.size()) == expected, "portable kernel");
-  Require(lindqar::internal::crc32Update(start, raw, bytes.size()) == expected, "bulk kernel");
-  Require(lindqar::internal::crc32Update(
-              lindqar::internal::crc32Update(start, raw, cut), raw + cut, bytes.size() - cut) == expected,
+  Require(lindqar::internal::Crc32Portable(start, raw, bytes.size()) == expected, "portable kernel");
+  Require(lindqar::internal::Crc32Update(start, raw, bytes.size()) == expected, "bulk kernel");
+  Require(lindqar::internal::Crc32Update(
+              lindqar::internal::Crc32Update(start, raw, cut), raw + cut, bytes.size() - cut) == expected,
           "bulk kernel in two runs");
 
   // The byte step of the engine, with a table and without.

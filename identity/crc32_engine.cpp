@@ -18,6 +18,7 @@
 #include "identity/crc32_portable.h"
 #include "identity/crc32_wide_text.h"
 #include "os/os.h"
+#include "platform/prefetch.h"
 
 namespace lindqar {
 
@@ -45,21 +46,12 @@ constexpr std::size_t kStringPiece = 4096;
 constexpr std::size_t kPrefetchAhead = 2 * kStringPiece;
 constexpr std::size_t kCacheLine = 64;
 
-#if defined(LINDQAR_HAVE_ISAL)
-// ISA-L stores its choice of code in a pointer of its own on its first call, so first
-// calls from several threads at once would all write it. One call while the library
-// loads, before a host can call from any thread, leaves every later call a plain read.
-// (Here, beside the kernel's only callers, so that a static library links it in too.)
-constexpr unsigned char kPrimingByte = 0;
-[[maybe_unused]] const std::uint32_t kIsalPrimed = crc32_gzip_refl(0, &kPrimingByte, 1);
-#endif
-
-std::uint32_t low32(unsigned long value) { return static_cast<std::uint32_t>(value & 0xFFFFFFFFul); }
+std::uint32_t Low32(unsigned long value) { return static_cast<std::uint32_t>(value & 0xFFFFFFFFul); }
 
 // The offset at which counting starts in the first block of a file: right after the first
 // line feed that is not the block's last byte and is not followed by "#"; 0 when there is
 // none (then the whole file counts).
-std::size_t headerEnd(const unsigned char* block, std::size_t size) {
+std::size_t HeaderEnd(const unsigned char* block, std::size_t size) {
   for (std::size_t i = 0; i + 1 < size; ++i) {
     if (block[i] == '\n' && block[i + 1] != '#') return i + 1;
   }
@@ -68,7 +60,7 @@ std::size_t headerEnd(const unsigned char* block, std::size_t size) {
 
 // Reads until `size` bytes are in or the source ends. False when a read failed; `got`
 // holds the bytes read before the failure.
-bool readFull(const CrcReader& read, unsigned char* buffer, std::size_t size, std::size_t& got) {
+bool ReadFull(const CrcReader& read, unsigned char* buffer, std::size_t size, std::size_t& got) {
   got = 0;
   while (got < size) {
     std::size_t n = 0;
@@ -82,18 +74,18 @@ bool readFull(const CrcReader& read, unsigned char* buffer, std::size_t size, st
 // The body of every file and stream checksum: the running value is stored back after
 // every block, so that a failed read leaves it covering what was read before, and
 // `progress` (when set) hears the bytes read so far. False when a read failed.
-bool checksumBlocks(const CrcReader& read, unsigned long& crc32, const CrcProgress& progress) {
+bool ChecksumBlocks(const CrcReader& read, unsigned long& crc32, const CrcProgress& progress) {
   const std::unique_ptr<unsigned char[]> storage(new unsigned char[kFileBlock + kBufferAlignment]);
   void* aligned = storage.get();
   std::size_t space = kFileBlock + kBufferAlignment;
   auto* const buffer = static_cast<unsigned char*>(std::align(kBufferAlignment, kFileBlock, aligned, space));
-  std::uint32_t crc = low32(crc32);
+  std::uint32_t crc = Low32(crc32);
 
   std::size_t got = 0;
-  const bool ok = readFull(read, buffer, kHeaderBlock, got);
+  const bool ok = ReadFull(read, buffer, kHeaderBlock, got);
   if (got == 0) return ok;
-  const std::size_t start = got >= 2 ? headerEnd(buffer, got) : 0;
-  crc = internal::crc32Update(crc, buffer + start, got - start);
+  const std::size_t start = got >= 2 ? HeaderEnd(buffer, got) : 0;
+  crc = internal::Crc32Update(crc, buffer + start, got - start);
   crc32 = crc;
   std::uint64_t done = got;
   if (progress) progress(done);
@@ -103,15 +95,15 @@ bool checksumBlocks(const CrcReader& read, unsigned long& crc32, const CrcProgre
     std::size_t n = 0;
     if (!read(buffer, kFileBlock, n)) return false;
     if (n == 0) return true;
-    crc = internal::crc32Update(crc, buffer, n);
+    crc = internal::Crc32Update(crc, buffer, n);
     crc32 = crc;
     done += n;
     if (progress) progress(done);
   }
 }
 
-// checksumBlocks over a file of the system; the result code of FileCrc32Win32.
-unsigned long checksumFile(const char* fileName, unsigned long& crc32, const CrcProgress& progress) {
+// ChecksumBlocks over a file of the system; the result code of FileCrc32Win32.
+unsigned long ChecksumFile(const char* fileName, unsigned long& crc32, const CrcProgress& progress) {
   const os::Result<os::FileHandle> file =
       os::openFile(fileName != nullptr ? fileName : "", os::Access::Read, os::Creation::OpenExisting);
   if (!file) return file.error() != 0 ? static_cast<unsigned long>(file.error()) : kCrcDataError;
@@ -125,7 +117,7 @@ unsigned long checksumFile(const char* fileName, unsigned long& crc32, const Crc
   try {
     // A failed read is a failure, not a checksum of part of the file: it answers the
     // data-error code, so that no caller takes the partial value for the file's.
-    if (!checksumBlocks(read, crc32, progress)) result = kCrcDataError;
+    if (!ChecksumBlocks(read, crc32, progress)) result = kCrcDataError;
   } catch (...) {
     // Exhausted memory for the buffer is the one failure that can be raised here.
     result = kCrcDataError;
@@ -135,28 +127,21 @@ unsigned long checksumFile(const char* fileName, unsigned long& crc32, const Crc
   return result;
 }
 
-// Asks the CPU to fetch the cache lines of `size` bytes from `address` on; a hint that
-// never faults, so it may name memory past the end of the text. The address is an integer
-// so that no pointer is formed past the text either.
-void prefetch(std::uintptr_t address, std::size_t size) {
-#if defined(__GNUC__) || defined(__clang__)
-  // The integer becomes a pointer only for the hint (hence the lint exception).
-  for (std::size_t at = 0; at < size; at += kCacheLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(address + at), 0, 0);  // NOLINT(performance-no-int-to-ptr)
-#else
-  (void)address;
-  (void)size;
-#endif
+// Asks the processor to fetch the `size` bytes `offset` bytes on from `p`, which may lie
+// past the end of the text: a hint never faults.
+void PrefetchText(const unsigned char* p, std::size_t offset, std::size_t size) {
+  for (std::size_t at = offset; at < offset + size; at += kCacheLine)
+    prefetch::Ahead(p, static_cast<std::ptrdiff_t>(at));
 }
 
 // The raw register over the rest of a text, from `crc`, after its first kFirstPiece
 // bytes. Out of line, so that the short texts' path saves no registers for this loop.
-[[gnu::noinline]] std::uint32_t longTextChecksum(std::uint32_t crc, const unsigned char* p) {
+[[gnu::noinline]] std::uint32_t LongTextChecksum(std::uint32_t crc, const unsigned char* p) {
   for (;;) {
     const auto* zero = static_cast<const unsigned char*>(std::memchr(p, 0, kStringPiece));
-    if (zero != nullptr) return internal::crc32Update(crc, p, static_cast<std::size_t>(zero - p));
-    prefetch(reinterpret_cast<std::uintptr_t>(p) + kPrefetchAhead, kStringPiece);
-    crc = internal::crc32Update(crc, p, kStringPiece);
+    if (zero != nullptr) return internal::Crc32Update(crc, p, static_cast<std::size_t>(zero - p));
+    PrefetchText(p, kPrefetchAhead, kStringPiece);
+    crc = internal::Crc32Update(crc, p, kStringPiece);
     p += kStringPiece;
   }
 }
@@ -166,21 +151,22 @@ void prefetch(std::uintptr_t address, std::size_t size) {
 // end within the 64-byte blocks it searches go straight to the bulk kernel. Otherwise
 // memchr stops at the first zero byte and never reads past the end of the text; the
 // fetch ahead is a hint and may run past it.
-std::uint32_t textChecksum(const unsigned char* p) {
+std::uint32_t TextChecksum(const unsigned char* p) {
   std::size_t searched = 0;  // bytes known not to be zero
 #if defined(LINDQAR_HAVE_WIDE_TEXT)
-  if (internal::kWideTextKernel) {
-    std::uint32_t crc = 0;
-    const std::size_t n = internal::wideTextChecksum(p, crc);
-    if (n < internal::kWideTextShortest) return internal::crcTail(0, p, n);
-    if (n <= internal::kWideTextFolded) return crc;
-    if (n != internal::kWideTextLonger) return internal::crc32Update(0, p, n);
-    searched = internal::wideTextSearched(p);
+  if (internal::ProcessorRunsWideText()) {
+    const internal::WideText found = internal::WideTextChecksum(p);
+    if (found.found) {
+      if (found.length < internal::kWideTextShortest) return internal::CrcTail(0, p, found.length);
+      if (found.length <= internal::kWideTextFolded) return found.crc;
+      return internal::Crc32Update(0, p, found.length);
+    }
+    searched = internal::WideTextSearched(p);
   }
 #endif
   const auto* zero = static_cast<const unsigned char*>(std::memchr(p + searched, 0, kFirstPiece - searched));
-  if (zero != nullptr) return internal::crc32Update(0, p, static_cast<std::size_t>(zero - p));
-  return longTextChecksum(internal::crc32Update(0, p, kFirstPiece), p + kFirstPiece);
+  if (zero != nullptr) return internal::Crc32Update(0, p, static_cast<std::size_t>(zero - p));
+  return LongTextChecksum(internal::Crc32Update(0, p, kFirstPiece), p + kFirstPiece);
 }
 
 }  // namespace
@@ -214,33 +200,33 @@ void CCrc32Dynamic::Free() {
 
 void CCrc32Dynamic::CalcCrc32(const unsigned char byte, unsigned long& crc32) const {
   if (m_table == nullptr) return;
-  const std::uint32_t crc = low32(crc32);
+  const std::uint32_t crc = Low32(crc32);
   crc32 = (crc >> 8) ^ m_table[(crc ^ byte) & 0xFFu];
 }
 
 unsigned long CCrc32Dynamic::StringCrc32(const char* text, unsigned long& crc32) const {
   crc32 = 0;
   if (m_table == nullptr) return kCrcDataError;
-  if (text != nullptr) crc32 = textChecksum(reinterpret_cast<const unsigned char*>(text));
+  if (text != nullptr) crc32 = TextChecksum(reinterpret_cast<const unsigned char*>(text));
   return 0;
 }
 
 unsigned long CCrc32Dynamic::FileCrc32Win32(const char* fileName, unsigned long& crc32) const {
   if (m_table == nullptr) return kCrcDataError;
-  return checksumFile(fileName, crc32, CrcProgress());
+  return ChecksumFile(fileName, crc32, CrcProgress());
 }
 
 unsigned long CCrc32Dynamic::FileCrc32Progress(const char* fileName, unsigned long& crc32,
                                                const CrcProgress& progress) const {
   if (m_table == nullptr) return kCrcDataError;
-  return checksumFile(fileName, crc32, progress);
+  return ChecksumFile(fileName, crc32, progress);
 }
 
 unsigned long CCrc32Dynamic::StreamCrc32(const CrcReader& read, unsigned long& crc32,
                                          const CrcProgress& progress) const {
   if (m_table == nullptr || !read) return kCrcDataError;
   try {
-    return checksumBlocks(read, crc32, progress) ? 0 : kCrcDataError;
+    return ChecksumBlocks(read, crc32, progress) ? 0 : kCrcDataError;
   } catch (const std::bad_alloc&) {
     return kCrcDataError;
   }

@@ -6,7 +6,7 @@
 // kept as a raw register: this kernel loads no initial value and applies no final
 // inversion, so for any register v and bytes d
 //
-//   crc32Portable(v, d) == ~crc32(~v, d)   (zlib)   == ~crc32_gzip_refl(~v, d)   (ISA-L)
+//   Crc32Portable(v, d) == ~crc32(~v, d)   (zlib)   == ~crc32_gzip_refl(~v, d)   (ISA-L)
 //
 // Slicing-by-N (M. Kounavis and F. Berry, Intel, 2005): table k holds the CRC of one byte
 // followed by k zero bytes, so a block of N bytes is folded into the register with N
@@ -53,7 +53,7 @@ struct CrcSliceTables {
 
 // Table 0 is the standard CRC-32 table (eight shifts of i, xor-ing the polynomial whenever
 // a one bit falls out); table k extends table k-1 by one zero byte.
-constexpr CrcSliceTables makeCrcSliceTables() {
+constexpr CrcSliceTables MakeCrcSliceTables() {
   CrcSliceTables s{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
@@ -70,7 +70,7 @@ constexpr CrcSliceTables makeCrcSliceTables() {
 }
 
 // Built by the compiler: nothing is filled at run time, so threads share it freely.
-inline constexpr CrcSliceTables kCrcSliceTables = makeCrcSliceTables();
+inline constexpr CrcSliceTables kCrcSliceTables = MakeCrcSliceTables();
 
 // The braid step's tables: table k is the CRC of one byte followed by
 // (kCrcBraids - 1) * kCrcWord + k zero bytes (slicing tables continued).
@@ -78,7 +78,7 @@ struct CrcBraidTables {
   std::uint32_t t[kCrcWord][256];
 };
 
-constexpr CrcBraidTables makeCrcBraidTables() {
+constexpr CrcBraidTables MakeCrcBraidTables() {
   CrcBraidTables s{};
   const auto& t0 = kCrcSliceTables.t[0];
   for (std::size_t i = 0; i < 256; ++i) {
@@ -91,35 +91,35 @@ constexpr CrcBraidTables makeCrcBraidTables() {
   return s;
 }
 
-inline constexpr CrcBraidTables kCrcBraidTables = makeCrcBraidTables();
+inline constexpr CrcBraidTables kCrcBraidTables = MakeCrcBraidTables();
 
 // The little-endian 32-bit word at p.
-inline std::uint32_t crcLoad32(const unsigned char* p) {
+inline std::uint32_t CrcLoad32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 // Folds 4, 8 or 16 bytes at p into the register (one slicing step each).
-inline std::uint32_t crcFold4(std::uint32_t crc, const unsigned char* p) {
+inline std::uint32_t CrcFold4(std::uint32_t crc, const unsigned char* p) {
   const auto& t = kCrcSliceTables.t;
-  const std::uint32_t a = crc ^ crcLoad32(p);
+  const std::uint32_t a = crc ^ CrcLoad32(p);
   return t[3][a & 0xFFu] ^ t[2][(a >> 8) & 0xFFu] ^ t[1][(a >> 16) & 0xFFu] ^ t[0][a >> 24];
 }
 
-inline std::uint32_t crcFold8(std::uint32_t crc, const unsigned char* p) {
+inline std::uint32_t CrcFold8(std::uint32_t crc, const unsigned char* p) {
   const auto& t = kCrcSliceTables.t;
-  const std::uint32_t a = crc ^ crcLoad32(p);
-  const std::uint32_t b = crcLoad32(p + 4);
+  const std::uint32_t a = crc ^ CrcLoad32(p);
+  const std::uint32_t b = CrcLoad32(p + 4);
   return t[7][a & 0xFFu] ^ t[6][(a >> 8) & 0xFFu] ^ t[5][(a >> 16) & 0xFFu] ^ t[4][a >> 24] ^ t[3][b & 0xFFu] ^
          t[2][(b >> 8) & 0xFFu] ^ t[1][(b >> 16) & 0xFFu] ^ t[0][b >> 24];
 }
 
-inline std::uint32_t crcFold16(std::uint32_t crc, const unsigned char* p) {
+inline std::uint32_t CrcFold16(std::uint32_t crc, const unsigned char* p) {
   const auto& t = kCrcSliceTables.t;
-  const std::uint32_t a = crc ^ crcLoad32(p);
-  const std::uint32_t b = crcLoad32(p + 4);
-  const std::uint32_t c = crcLoad32(p + 8);
-  const std::uint32_t d = crcLoad32(p + 12);
+  const std::uint32_t a = crc ^ CrcLoad32(p);
+  const std::uint32_t b = CrcLoad32(p + 4);
+  const std::uint32_t c = CrcLoad32(p + 8);
+  const std::uint32_t d = CrcLoad32(p + 12);
   return t[15][a & 0xFFu] ^ t[14][(a >> 8) & 0xFFu] ^ t[13][(a >> 16) & 0xFFu] ^ t[12][a >> 24] ^ t[11][b & 0xFFu] ^
          t[10][(b >> 8) & 0xFFu] ^ t[9][(b >> 16) & 0xFFu] ^ t[8][b >> 24] ^ t[7][c & 0xFFu] ^ t[6][(c >> 8) & 0xFFu] ^
          t[5][(c >> 16) & 0xFFu] ^ t[4][c >> 24] ^ t[3][d & 0xFFu] ^ t[2][(d >> 8) & 0xFFu] ^ t[1][(d >> 16) & 0xFFu] ^
@@ -127,32 +127,32 @@ inline std::uint32_t crcFold16(std::uint32_t crc, const unsigned char* p) {
 }
 
 // The byte step of the standard table, for fewer than four bytes.
-inline std::uint32_t crcBytes(std::uint32_t crc, const unsigned char* p, std::size_t n) {
+inline std::uint32_t CrcBytes(std::uint32_t crc, const unsigned char* p, std::size_t n) {
   const auto& t0 = kCrcSliceTables.t[0];
   while (n-- > 0) crc = (crc >> 8) ^ t0[(crc ^ *p++) & 0xFFu];
   return crc;
 }
 
 // The register after fewer than 16 bytes.
-inline std::uint32_t crcTail(std::uint32_t crc, const unsigned char* p, std::size_t n) {
+inline std::uint32_t CrcTail(std::uint32_t crc, const unsigned char* p, std::size_t n) {
   if (n >= 8) {
-    crc = crcFold8(crc, p);
+    crc = CrcFold8(crc, p);
     p += 8;
     n -= 8;
   }
   if (n >= 4) {
-    crc = crcFold4(crc, p);
+    crc = CrcFold4(crc, p);
     p += 4;
     n -= 4;
   }
-  return crcBytes(crc, p, n);
+  return CrcBytes(crc, p, n);
 }
 
 // One braid step: the register of the word at w followed by (kCrcBraids - 1) zero words,
 // from `crc`.
-inline std::uint32_t crcBraidStep(std::uint32_t crc, const unsigned char* w) {
+inline std::uint32_t CrcBraidStep(std::uint32_t crc, const unsigned char* w) {
   const auto& t = kCrcBraidTables.t;
-  std::uint32_t a = crc ^ crcLoad32(w);
+  std::uint32_t a = crc ^ CrcLoad32(w);
   std::uint32_t r = t[7][a & 0xFFu] ^ t[6][(a >> 8) & 0xFFu];
   a >>= 16;
   r ^= t[5][a & 0xFFu] ^ t[4][a >> 8];
@@ -162,13 +162,13 @@ inline std::uint32_t crcBraidStep(std::uint32_t crc, const unsigned char* w) {
 // One step of every braid over the kCrcBraids words at p. Spelled out by the fold, so
 // that the registers stay in processor registers.
 template <std::size_t... J>
-inline void crcBraidRound(std::uint32_t (&crc)[kCrcBraids], const unsigned char* p,
+inline void CrcBraidRound(std::uint32_t (&crc)[kCrcBraids], const unsigned char* p,
                           std::index_sequence<J...> /*braids*/) {
-  ((crc[J] = crcBraidStep(crc[J], p + J * kCrcWord)), ...);
+  ((crc[J] = CrcBraidStep(crc[J], p + J * kCrcWord)), ...);
 }
 
 // The raw register after the `size` bytes at `data`, starting from `crc`.
-inline std::uint32_t crc32Portable(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+inline std::uint32_t Crc32Portable(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   constexpr std::size_t kRound = kCrcBraids * kCrcWord;
   const unsigned char* p = data;
   std::size_t n = size;
@@ -177,14 +177,14 @@ inline std::uint32_t crc32Portable(std::uint32_t crc, const unsigned char* data,
     const std::size_t rounds = n / kRound;
     std::uint32_t braids[kCrcBraids] = {crc};
     for (std::size_t r = 1; r < rounds; ++r, p += kRound)
-      crcBraidRound(braids, p, std::make_index_sequence<kCrcBraids>());
+      CrcBraidRound(braids, p, std::make_index_sequence<kCrcBraids>());
     crc = 0;
-    for (std::size_t j = 0; j < kCrcBraids; ++j) crc = crcFold8(crc ^ braids[j], p + j * kCrcWord);
+    for (std::size_t j = 0; j < kCrcBraids; ++j) crc = CrcFold8(crc ^ braids[j], p + j * kCrcWord);
     p += kRound;
     n -= rounds * kRound;
   }
-  for (; n >= 16; n -= 16, p += 16) crc = crcFold16(crc, p);
-  return crcTail(crc, p, n);
+  for (; n >= 16; n -= 16, p += 16) crc = CrcFold16(crc, p);
+  return CrcTail(crc, p, n);
 }
 
 }  // namespace lindqar::internal

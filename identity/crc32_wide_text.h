@@ -5,8 +5,8 @@
 // text of up to a few hundred bytes is found without memchr.
 //
 // Built only where cmake/crc_kernel.cmake defines LINDQAR_HAVE_WIDE_TEXT (x86-64 with GCC
-// or Clang, not Windows); it runs only where the processor and the system offer the
-// instructions, which kWideTextKernel says.
+// or Clang); it runs only where the processor and the system offer the instructions,
+// which ProcessorRunsWideText says.
 #ifndef LINDQAR_IDENTITY_CRC32_WIDE_TEXT_H
 #define LINDQAR_IDENTITY_CRC32_WIDE_TEXT_H
 
@@ -17,10 +17,11 @@
 
 namespace lindqar::internal {
 
-// True when this processor runs wideTextChecksum: AVX-512 F, BW and VL with VPCLMULQDQ,
-// with the system saving their registers. Set while the library loads; a call made before
-// that (from another library's start-up code) sees false and takes the general path.
-extern const bool kWideTextKernel;
+// Whether this processor runs WideTextChecksum: AVX-512 F, BW and VL with VPCLMULQDQ,
+// with the system saving their registers. Decided while the library loads; a call made
+// before that (from another library's start-up code) gets false and takes the general path.
+extern const bool wideTextRuns;
+inline bool ProcessorRunsWideText() { return wideTextRuns; }
 
 // Texts of these lengths are checksummed by wideTextChecksum itself; shorter ones are
 // quicker through the portable kernel's table steps.
@@ -30,23 +31,28 @@ inline constexpr std::size_t kWideTextFolded = 64;
 // searches for the end, from the one that holds the text's start.
 inline constexpr std::size_t kWideTextBlock = 64;
 inline constexpr std::size_t kWideTextBlocks = 4;
-// wideTextChecksum's answer when the text goes on past the blocks it looked at.
-inline constexpr std::size_t kWideTextLonger = SIZE_MAX;
+
+// What WideTextChecksum found.
+struct WideText {
+  bool found;            // the end lies in the blocks searched
+  std::size_t length;    // the text's length, when found
+  std::uint32_t crc;     // the raw register over the text, from 0, when found with a
+                         // length from kWideTextShortest to kWideTextFolded
+};
 
 // Looks for the zero byte that ends the text at `text` in kWideTextBlocks aligned 64-byte
-// blocks from the one that holds `text`, block by block, and returns the text's length, or
-// kWideTextLonger when the end lies further on. When the length is from kWideTextShortest to kWideTextFolded,
-// `crc` is set to the raw register over the text, from 0.
+// blocks from the one that holds `text`, block by block, and folds the text when it is
+// short enough.
 //
 // The search reads whole aligned blocks, which never cross a page: what it reads beside
 // the text lies on the pages of the text's own first and last bytes. Only the text's own
 // bytes enter the sum; the load that takes them leaves every other byte out, faults
 // included.
-std::size_t wideTextChecksum(const unsigned char* text, std::uint32_t& crc);
+WideText WideTextChecksum(const unsigned char* text);
 
-// How many bytes from `text` on wideTextChecksum found not to be zero when it answered
-// kWideTextLonger: the rest of the blocks it searched.
-inline std::size_t wideTextSearched(const unsigned char* text) {
+// How many bytes from `text` on WideTextChecksum found not to be zero when it did not find
+// the end: the rest of the blocks it searched.
+inline std::size_t WideTextSearched(const unsigned char* text) {
   return kWideTextBlocks * kWideTextBlock - (reinterpret_cast<std::uintptr_t>(text) & (kWideTextBlock - 1));
 }
 

@@ -35,7 +35,7 @@ std::vector<std::string> Texts() {
 }
 
 std::uint32_t Expected(const std::string& text) {
-  return lindqar::internal::crc32Portable(0, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  return lindqar::internal::Crc32Portable(0, reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 TEST(Crc32Concurrent, EnginesInitialisedAndUsedTogether) {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The CRC-32 kernels against an independent oracle (zlib where the build has it), on
 // random bytes of random lengths around every block boundary of the kernels and of the
-// file reader, from random start values. The portable kernel is run directly through its
-// internal header; the library's own path (ISA-L when the build found it) through the
-// engine.
+// file reader, from random start values. Each kernel of the build is run directly through
+// the internal header; the library's own path (the kernel it chose) through the engine.
 #include <lindqar/identity.h>
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "identity/crc32_portable.h"
+#include "identity/crc32_kernel.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/guarded_pages.h"
 
@@ -74,20 +73,45 @@ std::vector<std::size_t> LengthsAround(const std::vector<std::size_t>& boundarie
   return out;
 }
 
-TEST(Crc32Kernel, PortableKernelAgreesWithTheOracle) {
+// Every kernel this build holds and this processor runs (the portable one, the folding
+// kernels, ISA-L), whichever the library chose: every length up to 300 bytes at every
+// start within a 64-byte block (the folding kernels take 16- and 32-byte pieces, eight
+// lanes at a time, and a last part of fewer than 16 bytes), then lengths around the
+// boundaries of the long runs.
+TEST(Crc32Kernel, EveryKernelAgreesWithTheOracle) {
   Random rnd;
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
   const std::string pool = rnd.bytes(70000);
-  // Slicing steps of 16, 8 and 4 bytes; braid rounds of 40 bytes, from two rounds on.
-  for (std::size_t length :
-       LengthsAround({0, 4, 8, 12, 16, 24, 32, 40, 48, 64, 80, 120, 128, 4096, 65536}, 65536, rnd)) {
-    // Odd start offsets: the kernel needs no alignment.
-    const std::size_t offset = rnd.below(16);
-    const std::string data = pool.substr(offset, length);
-    const std::uint32_t start = rnd.word();
-    SCOPED_TRACE("length " + std::to_string(length) + " offset " + std::to_string(offset));
-    EXPECT_EQ(lindqar::internal::crc32Portable(start, reinterpret_cast<const unsigned char*>(data.data()), length),
-              Oracle(start, data));
+  const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::internal::RunnableCrcKernels();
+  ASSERT_FALSE(kernels.empty());
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // offset, length
+  for (std::size_t offset = 0; offset < 64; ++offset) {
+    for (std::size_t length = 0; length <= 300; ++length) runs.emplace_back(offset, length);
+  }
+  for (std::size_t length : LengthsAround({512, 1024, 4096, 4096 + 128, 65536}, 65536, rnd))
+    runs.emplace_back(rnd.below(64), length);
+  for (const lindqar::internal::CrcKernel& kernel : kernels) {
+    SCOPED_TRACE(kernel.name);
+    for (const auto& [offset, length] : runs) {
+      const std::string data = pool.substr(offset, length);
+      const std::uint32_t start = rnd.word();
+      const std::uint32_t got =
+          kernel.run(start, reinterpret_cast<const unsigned char*>(pool.data()) + offset, length);
+      ASSERT_EQ(got, Oracle(start, data)) << "offset " << offset << " length " << length;
+    }
+  }
+}
+
+// The library runs the best kernel of the list: the last one, or ISA-L on processors where
+// it has a kernel of its own for 64-byte registers.
+TEST(Crc32Kernel, TheChosenKernelIsOneThatRuns) {
+  const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::internal::RunnableCrcKernels();
+  const lindqar::internal::CrcKernel chosen = lindqar::internal::ChosenCrcKernel();
+  const bool listed = std::any_of(kernels.begin(), kernels.end(),
+                                  [&](const lindqar::internal::CrcKernel& k) { return k.run == chosen.run; });
+  EXPECT_TRUE(listed) << chosen.name;
+  if (std::string(chosen.name) != "isa-l") {
+    EXPECT_EQ(chosen.run, kernels.back().run) << chosen.name;
   }
 }
 

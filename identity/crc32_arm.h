@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// The CRC-32 kernel of AArch64 processors (identity/crc32_arm.cpp): the CRC32X, CRC32W,
+// CRC32H and CRC32B instructions, which compute this CRC's register (the reflected
+// polynomial 0xEDB88320, no inversion) over 8, 4, 2 and 1 bytes. It gives the raw register
+// after the `size` bytes at `data`, from `crc`, for runs of any length: the same value as
+// Crc32Portable.
+//
+// Built where cmake/crc_kernel.cmake defines LINDQAR_HAVE_ARM_CRC: AArch64 with a compiler
+// that targets the CRC32 extension (-march=armv8.1-a or later, or armv8-a+crc), so that
+// every processor the build runs on has the instructions.
+#ifndef LINDQAR_IDENTITY_CRC32_ARM_H
+#define LINDQAR_IDENTITY_CRC32_ARM_H
+
+#if defined(LINDQAR_HAVE_ARM_CRC)
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lindqar::internal {
+
+std::uint32_t Crc32Arm(std::uint32_t crc, const unsigned char* data, std::size_t size);
+
+// True: the build targets processors that have the instructions.
+inline bool ProcessorRunsArmCrc() { return true; }
+
+}  // namespace lindqar::internal
+
+#endif  // LINDQAR_HAVE_ARM_CRC
+
+#endif  // LINDQAR_IDENTITY_CRC32_ARM_H

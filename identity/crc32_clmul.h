@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// What the x86 carry-less-multiplication kernels share (identity/crc32_x86.cpp, the
+// folding kernels; identity/crc32_wide_text.cpp, the short-text kernel): the folding
+// constants, the fold of a 16-byte lane, the fold of a last part shorter than a lane, and
+// the reduction of a lane to the 32-bit register. Included by those two files only, the
+// only ones that may include <immintrin.h>.
+//
+// Representation. A 16-byte lane holds message bytes in order, first byte lowest, each
+// byte's low bit first (the reflected order of this CRC). Read as a polynomial over GF(2),
+// the message's first bit is its highest power, and the raw register over a message M is
+// M * x^32 mod P. Leading zero bytes do not change that value, and the register a run
+// starts from is xor-ed into the run's first four bytes (it stands for the run's first 32
+// bits times x^32).
+//
+// Folding. A lane is H x^64 + G, H its first eight bytes (the low quadword), G the rest.
+// The carry-less product of a quadword and FoldConstant(T), the 33-bit reflected form of
+// x^(T-32) mod P shifted left by one place, is a 128-bit lane congruent to the quadword
+// times x^T (the product of two reflected 64-bit numbers comes out one place short, which
+// the shift makes up for). So a lane moved D bits on, that is times x^D, is
+// H * FoldConstant(D + 64) + G * FoldConstant(D): two products, xor-ed.
+//
+// Reduction to 32 bits of a lane S, all congruences mod P:
+//  1. S x^64 == H_S * FoldConstant(128) + G_S x^64: a 96-bit W in the lane's first 12
+//     bytes, with W == S x^32, the register wanted;
+//  2. W = A x^64 + B (A its first four bytes): A * FoldConstant(96) + B x^64 leaves a
+//     64-bit V == W in the low quadword;
+//  3. V mod P by Barrett's method: q = floor(floor(V / x^32) * mu / x^32) with
+//     mu = floor(x^64 / P), and V + q P, whose low 32 bits are the register.
+#ifndef LINDQAR_IDENTITY_CRC32_CLMUL_H
+#define LINDQAR_IDENTITY_CRC32_CLMUL_H
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "identity/crc32_portable.h"
+
+// The instructions every function here needs: PCLMULQDQ, and SSE4.1 for the blend and the
+// extract (SSSE3's byte shuffle comes with it).
+#define LINDQAR_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+
+namespace lindqar::internal::clmul {
+
+// x^n mod P in the reflected form of the register (bit 0 holds x^31).
+constexpr std::uint32_t PowerModP(unsigned n) {
+  std::uint32_t r = 0x80000000u;  // x^0
+  for (unsigned i = 0; i < n; ++i) r = (r & 1u) != 0 ? (r >> 1) ^ kPolyReflected : r >> 1;
+  return r;
+}
+
+// The multiplier that moves a quadword by T bits (see above).
+constexpr std::uint64_t FoldConstant(unsigned t) { return std::uint64_t{PowerModP(t - 32)} << 1; }
+
+// The 33-bit reflected forms of P and of mu = floor(x^64 / P), for the Barrett step.
+constexpr std::uint64_t kPolyNormal = 0x104C11DB7ull;  // x^32 + x^26 + ... + x + 1
+constexpr std::uint64_t Reflect33(std::uint64_t v) {
+  std::uint64_t r = 0;
+  for (int i = 0; i < 33; ++i) r |= ((v >> i) & 1u) << (32 - i);
+  return r;
+}
+constexpr std::uint64_t QuotientOfX64() {
+  // Long division of x^64 by P; the quotient has degree 32.
+  std::uint64_t rest = 0;  // the running remainder, below x^33
+  std::uint64_t quotient = 0;
+  for (int bit = 64; bit >= 0; --bit) {
+    rest = (rest << 1) | (bit == 64 ? 1u : 0u);
+    quotient <<= 1;
+    if ((rest >> 32) & 1u) {
+      rest ^= kPolyNormal;
+      quotient |= 1u;
+    }
+  }
+  return quotient;
+}
+constexpr std::uint64_t kPolyFolded = Reflect33(kPolyNormal);
+constexpr std::uint64_t kMuFolded = Reflect33(QuotientOfX64());
+static_assert(QuotientOfX64() >> 32 == 1, "mu has degree 32");
+
+// The two constants that move a lane D bits on: the low quadword's in the low half.
+struct FoldPair {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+constexpr FoldPair FoldBy(unsigned d) { return {FoldConstant(d + 64), FoldConstant(d)}; }
+
+// Byte shuffles for the last part of a run: the 16 bytes at kShiftTable + 16 - s move a
+// lane's bytes s places on (zeros where none comes), those at kShiftTable + 16 + s move
+// them s places back; a set top bit gives a zero byte.
+alignas(16) inline constexpr std::uint8_t kShiftTable[48] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+
+LINDQAR_CLMUL_TARGET inline __m128i Pair(FoldPair k) {
+  return _mm_set_epi64x(static_cast<long long>(k.high), static_cast<long long>(k.low));
+}
+
+LINDQAR_CLMUL_TARGET inline __m128i Load(const unsigned char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The lane x moved on by the distance of the constants k.
+LINDQAR_CLMUL_TARGET inline __m128i Fold(__m128i x, __m128i k) {
+  return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11));
+}
+
+// The lane of x followed by the last `rest` bytes (1 to 15) of a run that ends at `end`
+// and holds at least 16 bytes: the 16 + rest bytes are cut into the first `rest` bytes of
+// x, with zeros before them, and the last 16 bytes, which the load takes at once (the
+// first ones of them are x's own and are replaced by x's bytes, which may already hold
+// the start register).
+LINDQAR_CLMUL_TARGET inline __m128i FoldLast(__m128i x, const unsigned char* end, std::size_t rest) {
+  const __m128i on = Load(kShiftTable + rest);        // s = 16 - rest places on
+  const __m128i back = Load(kShiftTable + 16 + rest);  // rest places back
+  const __m128i first = _mm_shuffle_epi8(x, on);
+  const __m128i last = _mm_blendv_epi8(Load(end - 16), _mm_shuffle_epi8(x, back), on);
+  return _mm_xor_si128(Fold(first, Pair(FoldBy(128))), last);
+}
+
+// The raw register of the message whose lane is s (see above).
+LINDQAR_CLMUL_TARGET inline std::uint32_t Reduce(__m128i s) {
+  const __m128i steps =
+      _mm_set_epi64x(static_cast<long long>(FoldConstant(96)), static_cast<long long>(FoldConstant(128)));
+  const __m128i low32 = _mm_set_epi32(0, -1, 0, -1);
+  const __m128i w = _mm_xor_si128(_mm_clmulepi64_si128(s, steps, 0x00), _mm_srli_si128(s, 8));
+  const __m128i v = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(w, low32), steps, 0x10), _mm_srli_si128(w, 4));
+  const __m128i barrett = _mm_set_epi64x(static_cast<long long>(kMuFolded), static_cast<long long>(kPolyFolded));
+  const __m128i q = _mm_clmulepi64_si128(_mm_and_si128(v, low32), barrett, 0x10);
+  const __m128i qp = _mm_clmulepi64_si128(_mm_and_si128(q, low32), barrett, 0x00);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(v, qp), 1));
+}
+
+// The register after the lane x, which holds the bytes before p, and the bytes from p to
+// end (a run of at least 16 bytes in all): lane by lane, then the last part.
+LINDQAR_CLMUL_TARGET inline std::uint32_t Finish(__m128i x, const unsigned char* p, const unsigned char* end) {
+  const __m128i k = Pair(FoldBy(128));
+  for (; end - p >= 16; p += 16) x = _mm_xor_si128(Fold(x, k), Load(p));
+  if (p != end) x = FoldLast(x, end, static_cast<std::size_t>(end - p));
+  return Reduce(x);
+}
+
+}  // namespace lindqar::internal::clmul
+
+#endif  // LINDQAR_IDENTITY_CRC32_CLMUL_H

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The choice of the bulk CRC-32 kernel (identity/crc32_kernel.h), made once per process
+// from what the processor runs.
+//
+// Measured here (AMD EPYC, VPCLMULQDQ and AVX2, no AVX-512; GCC 12, release build), per
+// kernel, 4 KiB / 1 MiB in the cache: the figures are in bench/crc_bench's ratios. On this
+// processor ISA-L runs its 16-byte-lane kernel, which Crc32Vclmul outruns; ISA-L is kept
+// for processors with AVX-512, where it folds 64-byte registers.
+//
+// ISA-L's crc32_gzip_refl(init, ...) inverts on entry and on exit, as zlib's crc32 does;
+// inverting around the call turns it into the raw register this library keeps.
+#include "identity/crc32_kernel.h"
+
+#include "identity/crc32_arm.h"
+#include "identity/crc32_x86.h"
+
+#if defined(LINDQAR_HAVE_ISAL)
+#include <isa-l/crc.h>
+#endif
+
+namespace lindqar::internal {
+
+namespace {
+
+std::uint32_t Portable(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  return Crc32Portable(crc, data, size);
+}
+
+#if defined(LINDQAR_HAVE_ISAL)
+std::uint32_t Isal(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  // ISA-L takes a 64-bit length; on 32-bit targets size_t never exceeds it.
+  return ~crc32_gzip_refl(~crc, data, static_cast<std::uint64_t>(size));
+}
+#endif
+
+CrcKernel Choose() {
+  const std::vector<CrcKernel> kernels = RunnableCrcKernels();
+#if defined(LINDQAR_HAVE_ISAL) && defined(LINDQAR_HAVE_CLMUL)
+  if (ProcessorRunsAvx512()) {
+    // ISA-L stores its own choice of code on its first call; this one, made before the
+    // choice is published, leaves every later call a plain read.
+    static_cast<void>(Isal(0, reinterpret_cast<const unsigned char*>(""), 1));
+    return {"isa-l", &Isal};
+  }
+#endif
+  return kernels.back();
+}
+
+std::uint32_t ChooseAndRun(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  const CrcKernelFunction chosen = Choose().run;
+  crcBulkKernel.store(chosen, std::memory_order_relaxed);
+  return chosen(crc, data, size);
+}
+
+}  // namespace
+
+std::atomic<CrcKernelFunction> crcBulkKernel{&ChooseAndRun};
+
+std::vector<CrcKernel> RunnableCrcKernels() {
+  std::vector<CrcKernel> kernels{{"portable", &Portable}};
+#if defined(LINDQAR_HAVE_ISAL)
+  kernels.push_back({"isa-l", &Isal});
+#endif
+#if defined(LINDQAR_HAVE_CLMUL)
+  if (ProcessorRunsClmul()) kernels.push_back({"pclmulqdq", &Crc32Clmul});
+  if (ProcessorRunsVclmul()) kernels.push_back({"vpclmulqdq", &Crc32Vclmul});
+#endif
+#if defined(LINDQAR_HAVE_ARM_CRC)
+  if (ProcessorRunsArmCrc()) kernels.push_back({"arm-crc32", &Crc32Arm});
+#endif
+  return kernels;
+}
+
+CrcKernel ChosenCrcKernel() {
+  // The first call makes the choice if no checksum has made it yet.
+  static_cast<void>(Crc32Update(0, reinterpret_cast<const unsigned char*>("0123456789abcdef"), kKernelMinRun));
+  const CrcKernelFunction chosen = crcBulkKernel.load(std::memory_order_relaxed);
+  for (const CrcKernel& kernel : RunnableCrcKernels()) {
+    if (kernel.run == chosen) return kernel;
+  }
+  return {"portable", chosen};
+}
+
+}  // namespace lindqar::internal

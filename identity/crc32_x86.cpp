@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// The folding CRC-32 kernels of x86 processors (identity/crc32_x86.h): carry-less
+// multiplication on 16-byte lanes (PCLMULQDQ, SSE4.1) and on 32-byte registers (VPCLMULQDQ,
+// AVX2). The method is that of Intel's "Fast CRC Computation for Generic Polynomials Using
+// PCLMULQDQ Instruction" (V. Gopal et al., 2009); identity/crc32_clmul.h gives the
+// representation, the constants and the reduction.
+//
+// A run is dealt out to several lanes of its own, each taking every k-th 16-byte piece (k
+// lanes): each step moves every lane k pieces on and xors in its next piece, so the lanes'
+// chains are independent and the multiplier works on all of them at once. At the end each
+// lane is moved on by its distance from the last one and the lanes are xor-ed into one,
+// which then takes the rest of the run piece by piece.
+//
+// Lanes: a multiplication takes some 4 to 7 cycles and a processor starts one or two per
+// cycle, so eight lanes keep it busy; 32-bit x86 has eight vector registers only, so it
+// keeps four lanes, which leave room for the constants and the pieces loaded.
+//
+// Stack: each function keeps its lanes in registers (the counts above leave room), and
+// where the compiler spills a register it does so with unaligned moves on Windows, whose
+// stack is 16-byte aligned only (cmake/check_wide_spills.cmake checks the DLL for aligned
+// 32- and 64-byte moves on the stack).
+#include "identity/crc32_x86.h"
+
+#if defined(LINDQAR_HAVE_CLMUL)
+
+#include "identity/crc32_clmul.h"
+
+#define LINDQAR_VCLMUL_TARGET __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1")))
+
+namespace lindqar::internal {
+
+namespace {
+
+using clmul::FoldBy;
+using clmul::Load;
+using clmul::Pair;
+
+constexpr std::size_t kLanes = sizeof(void*) == 8 ? 8 : 4;
+constexpr std::size_t kLane = 16;
+constexpr std::size_t kWide = 32;
+
+LINDQAR_VCLMUL_TARGET inline __m256i LoadWide(const unsigned char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Both halves of a register moved D bits on, with the constants of FoldBy(D) in each.
+LINDQAR_VCLMUL_TARGET inline __m256i WidePair(clmul::FoldPair k) {
+  return _mm256_set_epi64x(static_cast<long long>(k.high), static_cast<long long>(k.low),
+                           static_cast<long long>(k.high), static_cast<long long>(k.low));
+}
+
+LINDQAR_VCLMUL_TARGET inline __m256i FoldWide(__m256i x, __m256i k) {
+  return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, k, 0x00), _mm256_clmulepi64_epi128(x, k, 0x11));
+}
+
+// Moves lane j of `lanes` on by its distance from the last lane, xor-ing them into one.
+template <std::size_t... J>
+LINDQAR_CLMUL_TARGET inline __m128i JoinLanes(const __m128i (&lanes)[sizeof...(J) + 1], std::index_sequence<J...>) {
+  constexpr std::size_t kLast = sizeof...(J);
+  __m128i x = lanes[kLast];
+  ((x = _mm_xor_si128(x, clmul::Fold(lanes[J], Pair(FoldBy(unsigned{128} * (kLast - J)))))), ...);
+  return x;
+}
+
+template <std::size_t... J>
+LINDQAR_VCLMUL_TARGET inline __m256i JoinWide(const __m256i (&lanes)[sizeof...(J) + 1], std::index_sequence<J...>) {
+  constexpr std::size_t kLast = sizeof...(J);
+  __m256i x = lanes[kLast];
+  ((x = _mm256_xor_si256(x, FoldWide(lanes[J], WidePair(FoldBy(unsigned{256} * (kLast - J)))))), ...);
+  return x;
+}
+
+}  // namespace
+
+LINDQAR_CLMUL_TARGET std::uint32_t Crc32Clmul(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  if (size < kLane) return CrcTail(crc, data, size);
+  const unsigned char* p = data;
+  const unsigned char* const end = data + size;
+  __m128i x = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  p += kLane;
+  if (size >= 2 * kLanes * kLane) {
+    __m128i lanes[kLanes];
+    lanes[0] = x;
+#pragma GCC unroll 8
+    for (std::size_t j = 1; j < kLanes; ++j) lanes[j] = Load(p + (j - 1) * kLane);
+    p += (kLanes - 1) * kLane;
+    const __m128i k = Pair(FoldBy(unsigned{128} * kLanes));
+    for (; static_cast<std::size_t>(end - p) >= kLanes * kLane; p += kLanes * kLane) {
+#pragma GCC unroll 8
+      for (std::size_t j = 0; j < kLanes; ++j) lanes[j] = _mm_xor_si128(clmul::Fold(lanes[j], k), Load(p + j * kLane));
+    }
+    x = JoinLanes(lanes, std::make_index_sequence<kLanes - 1>());
+  }
+  return clmul::Finish(x, p, end);
+}
+
+LINDQAR_VCLMUL_TARGET std::uint32_t Crc32Vclmul(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  if (size < 2 * kLanes * kWide) return Crc32Clmul(crc, data, size);
+  const unsigned char* p = data;
+  const unsigned char* const end = data + size;
+  __m256i lanes[kLanes];
+  lanes[0] = _mm256_xor_si256(LoadWide(p), _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(crc))));
+#pragma GCC unroll 8
+  for (std::size_t j = 1; j < kLanes; ++j) lanes[j] = LoadWide(p + j * kWide);
+  p += kLanes * kWide;
+  const __m256i k = WidePair(FoldBy(unsigned{256} * kLanes));
+  for (; static_cast<std::size_t>(end - p) >= kLanes * kWide; p += kLanes * kWide) {
+#pragma GCC unroll 8
+    for (std::size_t j = 0; j < kLanes; ++j) lanes[j] = _mm256_xor_si256(FoldWide(lanes[j], k), LoadWide(p + j * kWide));
+  }
+  const __m256i wide = JoinWide(lanes, std::make_index_sequence<kLanes - 1>());
+  const __m128i x = _mm_xor_si128(clmul::Fold(_mm256_castsi256_si128(wide), Pair(FoldBy(128))),
+                                  _mm256_extracti128_si256(wide, 1));
+  return clmul::Finish(x, p, end);
+}
+
+bool ProcessorRunsClmul() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+
+bool ProcessorRunsVclmul() {
+  // The AVX2 check includes the system's: it counts only where the system saves the
+  // 32-byte registers.
+  return ProcessorRunsClmul() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
+}
+
+bool ProcessorRunsAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+}
+
+}  // namespace lindqar::internal
+
+#undef LINDQAR_VCLMUL_TARGET
+
+#endif  // LINDQAR_HAVE_CLMUL
