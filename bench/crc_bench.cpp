@@ -157,6 +157,9 @@ const std::vector<lindqar::internal::CrcKernel>& Kernels() {
 void RegisterKernelBenchmarks() {
   for (const lindqar::internal::CrcKernel& kernel : Kernels()) {
     benchmark::RegisterBenchmark((std::string("BM_Kernel/") + kernel.name).c_str(), KernelBenchmark, kernel.run)
+        ->Arg(16)
+        ->Arg(32)
+        ->Arg(64)
         ->Arg(4096)
         ->Arg(1 << 20);
   }
@@ -307,7 +310,8 @@ int main(int argc, char** argv) {
 
   std::printf("\nRatios in this run (speed: ours / peer's throughput; time: ours / peer's time):\n");
   std::printf("  the library runs the %s kernel\n", lindqar::internal::ChosenCrcKernel().name);
-  reporter.PrintTimeRatio("time StringCrc32 / zlib crc32 (256 MiB)", "BM_Bulk_StringCrc32", "BM_Bulk_Zlib", "goal <= 0.45");
+  reporter.PrintTimeRatio(
+      "time StringCrc32 / zlib crc32 (256 MiB)", "BM_Bulk_StringCrc32", "BM_Bulk_Zlib", "goal <= 0.45");
   reporter.PrintSpeedRatio("speed bulk kernel / zlib crc32 (256 MiB)", "BM_Bulk_Kernel", "BM_Bulk_Zlib", "goal >= 2.2");
   reporter.PrintSpeedRatio(
       "speed portable kernel / zlib crc32 (256 MiB)", "BM_Bulk_PortableKernel", "BM_Bulk_Zlib", "goal >= 1");

@@ -111,7 +111,7 @@ LINDQAR_CLMUL_TARGET inline __m128i Fold(__m128i x, __m128i k) {
 // first ones of them are x's own and are replaced by x's bytes, which may already hold
 // the start register).
 LINDQAR_CLMUL_TARGET inline __m128i FoldLast(__m128i x, const unsigned char* end, std::size_t rest) {
-  const __m128i on = Load(kShiftTable + rest);        // s = 16 - rest places on
+  const __m128i on = Load(kShiftTable + rest);         // s = 16 - rest places on
   const __m128i back = Load(kShiftTable + 16 + rest);  // rest places back
   const __m128i first = _mm_shuffle_epi8(x, on);
   const __m128i last = _mm_blendv_epi8(Load(end - 16), _mm_shuffle_epi8(x, back), on);
@@ -131,12 +131,45 @@ LINDQAR_CLMUL_TARGET inline std::uint32_t Reduce(__m128i s) {
   return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(v, qp), 1));
 }
 
+// The constants that move a lane by 128 * j bits, j from 0 to kShortLanes - 1.
+inline constexpr std::size_t kShortLanes = 8;
+struct alignas(16) LaneConstants {
+  std::uint64_t k[kShortLanes][2];
+};
+constexpr LaneConstants MakeLaneConstants() {
+  LaneConstants c{};
+  for (unsigned j = 1; j < kShortLanes; ++j) {
+    c.k[j][0] = FoldBy(128 * j).low;
+    c.k[j][1] = FoldBy(128 * j).high;
+  }
+  return c;
+}
+inline constexpr LaneConstants kLaneConstants = MakeLaneConstants();
+
 // The register after the lane x, which holds the bytes before p, and the bytes from p to
 // end (a run of at least 16 bytes in all): lane by lane, then the last part.
 LINDQAR_CLMUL_TARGET inline std::uint32_t Finish(__m128i x, const unsigned char* p, const unsigned char* end) {
   const __m128i k = Pair(FoldBy(128));
   for (; end - p >= 16; p += 16) x = _mm_xor_si128(Fold(x, k), Load(p));
   if (p != end) x = FoldLast(x, end, static_cast<std::size_t>(end - p));
+  return Reduce(x);
+}
+
+// The register after a run of 16 to 16 * kShortLanes - 1 bytes, from `crc`: its whole
+// lanes are each moved on by their distance from the last one at once, side by side, and
+// xor-ed; then comes the last part.
+LINDQAR_CLMUL_TARGET inline std::uint32_t ShortRun(std::uint32_t crc, const unsigned char* p, std::size_t n) {
+  const std::size_t lanes = n / 16;
+  const auto constants = [](std::size_t j) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneConstants.k[j]));
+  };
+  __m128i x = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  if (lanes > 1) {
+    x = Fold(x, constants(lanes - 1));
+    for (std::size_t j = 1; j + 1 < lanes; ++j) x = _mm_xor_si128(x, Fold(Load(p + 16 * j), constants(lanes - 1 - j)));
+    x = _mm_xor_si128(x, Load(p + 16 * (lanes - 1)));
+  }
+  if (n % 16 != 0) x = FoldLast(x, p + n, n % 16);
   return Reduce(x);
 }
 

@@ -17,6 +17,7 @@
 #include "identity/crc32_kernel.h"
 #include "identity/crc32_portable.h"
 #include "identity/crc32_wide_text.h"
+#include "identity/crc32_x86.h"
 #include "os/os.h"
 #include "platform/prefetch.h"
 
@@ -146,24 +147,35 @@ void PrefetchText(const unsigned char* p, std::size_t offset, std::size_t size) 
   }
 }
 
-// The raw register over a zero-terminated text, from 0. Where the processor has AVX-512,
-// texts of up to 64 bytes are found and folded by the short-text kernel, and texts that
-// end within the 64-byte blocks it searches go straight to the bulk kernel. Otherwise
-// memchr stops at the first zero byte and never reads past the end of the text; the
-// fetch ahead is a hint and may run past it.
-std::uint32_t TextChecksum(const unsigned char* p) {
-  std::size_t searched = 0;  // bytes known not to be zero
+// The short-text kernel of this processor, if it has one (nothing found when it has none);
+// `searched` becomes the number of bytes from `p` on that it found not to be zero.
+[[gnu::always_inline]] inline internal::FoundText ShortText(const unsigned char* p, std::size_t& searched) {
 #if defined(LINDQAR_HAVE_WIDE_TEXT)
   if (internal::ProcessorRunsWideText()) {
-    const internal::WideText found = internal::WideTextChecksum(p);
-    if (found.found) {
-      if (found.length < internal::kWideTextShortest) return internal::CrcTail(0, p, found.length);
-      if (found.length <= internal::kWideTextFolded) return found.crc;
-      return internal::Crc32Update(0, p, found.length);
-    }
     searched = internal::WideTextSearched(p);
+    return internal::WideTextChecksum(p);
   }
 #endif
+#if defined(LINDQAR_HAVE_CLMUL)
+  if (internal::ProcessorRunsClmulText()) {
+    searched = internal::ClmulTextSearched(p);
+    return internal::ClmulTextChecksum(p);
+  }
+#endif
+  static_cast<void>(p);
+  static_cast<void>(searched);
+  return {0, false};
+}
+
+// The raw register over a zero-terminated text, from 0. Where the processor runs a
+// short-text kernel (AVX-512, or AVX2 with PCLMULQDQ), texts that end within the blocks it
+// searches are found and checksummed by it. Otherwise, and for longer texts, memchr stops
+// at the first zero byte and never reads past the end of the text; the fetch ahead is a
+// hint and may run past it.
+std::uint32_t TextChecksum(const unsigned char* p) {
+  std::size_t searched = 0;  // bytes known not to be zero
+  const internal::FoundText found = ShortText(p, searched);
+  if (found.found) return found.crc;
   const auto* zero = static_cast<const unsigned char*>(std::memchr(p + searched, 0, kFirstPiece - searched));
   if (zero != nullptr) return internal::Crc32Update(0, p, static_cast<std::size_t>(zero - p));
   return LongTextChecksum(internal::Crc32Update(0, p, kFirstPiece), p + kFirstPiece);

@@ -41,6 +41,14 @@ extern std::atomic<CrcKernelFunction> crcBulkKernel;
   return crcBulkKernel.load(std::memory_order_relaxed)(crc, data, size);
 }
 
+// What a short-text kernel of StringCrc32 found: whether the end of the text lies in the
+// blocks it searched, and the raw register over the text from 0 then. Eight bytes, so that
+// it comes back in a register on every system.
+struct FoundText {
+  std::uint32_t crc;
+  bool found;
+};
+
 // A kernel of this build, for the tests and the benchmarks, which run each one.
 struct CrcKernel {
   const char* name;

@@ -13,7 +13,6 @@
 
 #if defined(LINDQAR_HAVE_WIDE_TEXT)
 
-
 #include "identity/crc32_clmul.h"
 
 namespace lindqar::internal {
@@ -92,11 +91,13 @@ bool CheckProcessor() {
 
 const bool wideTextRuns = CheckProcessor();
 
-LINDQAR_WIDE_TEXT_TARGET WideText WideTextChecksum(const unsigned char* text) {
+LINDQAR_WIDE_TEXT_TARGET FoundText WideTextChecksum(const unsigned char* text) {
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   const std::size_t n = TextLength(address);
-  if (n == kNotFound) return {false, 0, 0};
-  return {true, n, n >= kWideTextShortest && n <= kWideTextFolded ? FoldText(address, n) : 0};
+  if (n == kNotFound) return {0, false};
+  if (n < kWideTextShortest) return {CrcTail(0, text, n), true};
+  if (n > kWideTextFolded) return {Crc32Update(0, text, n), true};
+  return {FoldText(address, n), true};
 }
 
 #undef LINDQAR_WIDE_TEXT_TARGET

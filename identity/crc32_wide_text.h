@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "identity/crc32_kernel.h"
+
 namespace lindqar::internal {
 
 // Whether this processor runs WideTextChecksum: AVX-512 F, BW and VL with VPCLMULQDQ,
@@ -32,23 +34,16 @@ inline constexpr std::size_t kWideTextFolded = 64;
 inline constexpr std::size_t kWideTextBlock = 64;
 inline constexpr std::size_t kWideTextBlocks = 4;
 
-// What WideTextChecksum found.
-struct WideText {
-  bool found;            // the end lies in the blocks searched
-  std::size_t length;    // the text's length, when found
-  std::uint32_t crc;     // the raw register over the text, from 0, when found with a
-                         // length from kWideTextShortest to kWideTextFolded
-};
-
 // Looks for the zero byte that ends the text at `text` in kWideTextBlocks aligned 64-byte
-// blocks from the one that holds `text`, block by block, and folds the text when it is
-// short enough.
+// blocks from the one that holds `text`, block by block, and gives the text's register
+// when it ends there: folded here when its length is from kWideTextShortest to
+// kWideTextFolded, by the table steps when it is shorter, by the bulk kernel when longer.
 //
 // The search reads whole aligned blocks, which never cross a page: what it reads beside
 // the text lies on the pages of the text's own first and last bytes. Only the text's own
 // bytes enter the sum; the load that takes them leaves every other byte out, faults
 // included.
-WideText WideTextChecksum(const unsigned char* text);
+FoundText WideTextChecksum(const unsigned char* text);
 
 // How many bytes from `text` on WideTextChecksum found not to be zero when it did not find
 // the end: the rest of the blocks it searched.

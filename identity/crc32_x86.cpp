@@ -45,8 +45,10 @@ LINDQAR_VCLMUL_TARGET inline __m256i LoadWide(const unsigned char* p) {
 
 // Both halves of a register moved D bits on, with the constants of FoldBy(D) in each.
 LINDQAR_VCLMUL_TARGET inline __m256i WidePair(clmul::FoldPair k) {
-  return _mm256_set_epi64x(static_cast<long long>(k.high), static_cast<long long>(k.low),
-                           static_cast<long long>(k.high), static_cast<long long>(k.low));
+  return _mm256_set_epi64x(static_cast<long long>(k.high),
+                           static_cast<long long>(k.low),
+                           static_cast<long long>(k.high),
+                           static_cast<long long>(k.low));
 }
 
 LINDQAR_VCLMUL_TARGET inline __m256i FoldWide(__m256i x, __m256i k) {
@@ -74,11 +76,12 @@ LINDQAR_VCLMUL_TARGET inline __m256i JoinWide(const __m256i (&lanes)[sizeof...(J
 
 LINDQAR_CLMUL_TARGET std::uint32_t Crc32Clmul(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   if (size < kLane) return CrcTail(crc, data, size);
+  if (size < clmul::kShortLanes * kLane) return clmul::ShortRun(crc, data, size);
   const unsigned char* p = data;
   const unsigned char* const end = data + size;
   __m128i x = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
   p += kLane;
-  if (size >= 2 * kLanes * kLane) {
+  if (size >= kLanes * kLane) {
     __m128i lanes[kLanes];
     lanes[0] = x;
 #pragma GCC unroll 8
@@ -106,13 +109,73 @@ LINDQAR_VCLMUL_TARGET std::uint32_t Crc32Vclmul(std::uint32_t crc, const unsigne
   const __m256i k = WidePair(FoldBy(unsigned{256} * kLanes));
   for (; static_cast<std::size_t>(end - p) >= kLanes * kWide; p += kLanes * kWide) {
 #pragma GCC unroll 8
-    for (std::size_t j = 0; j < kLanes; ++j) lanes[j] = _mm256_xor_si256(FoldWide(lanes[j], k), LoadWide(p + j * kWide));
+    for (std::size_t j = 0; j < kLanes; ++j)
+      lanes[j] = _mm256_xor_si256(FoldWide(lanes[j], k), LoadWide(p + j * kWide));
   }
   const __m256i wide = JoinWide(lanes, std::make_index_sequence<kLanes - 1>());
-  const __m128i x = _mm_xor_si128(clmul::Fold(_mm256_castsi256_si128(wide), Pair(FoldBy(128))),
-                                  _mm256_extracti128_si256(wide, 1));
+  const __m128i x =
+      _mm_xor_si128(clmul::Fold(_mm256_castsi256_si128(wide), Pair(FoldBy(128))), _mm256_extracti128_si256(wide, 1));
   return clmul::Finish(x, p, end);
 }
+
+// Reads outside the text are by design (see the header), so the sanitizers, which would
+// report them, are told to leave this function alone.
+#define LINDQAR_CLMUL_TEXT_TARGET __attribute__((target("avx2,pclmul,sse4.1"), no_sanitize("address", "thread")))
+
+namespace {
+
+// Addresses around the text are kept as integers and become pointers only for the loads,
+// so that no pointer is formed outside the text (hence the lint exception).
+inline const __m256i* BlockAt(std::uintptr_t address) {
+  return reinterpret_cast<const __m256i*>(address);  // NOLINT(performance-no-int-to-ptr)
+}
+
+// The zero bytes of the 64-byte block at `block`, one bit each.
+LINDQAR_CLMUL_TEXT_TARGET inline std::uint64_t ZerosOfBlock(std::uintptr_t block) {
+  const __m256i zero = _mm256_setzero_si256();
+  const auto low =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_load_si256(BlockAt(block)), zero)));
+  const auto high =
+      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_load_si256(BlockAt(block + 32)), zero)));
+  return std::uint64_t{high} << 32 | low;
+}
+
+}  // namespace
+
+LINDQAR_CLMUL_TEXT_TARGET FoundText ClmulTextChecksum(const unsigned char* text) {
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  const std::uintptr_t offset = address & (kClmulTextBlock - 1);
+  const std::uintptr_t block = address - offset;
+  std::size_t n = 0;
+  if (const std::uint64_t first = ZerosOfBlock(block) >> offset; first != 0) {
+    n = static_cast<std::size_t>(__builtin_ctzll(first));
+  } else {
+    // No zero byte from the text's start to a block's end: the text goes on into the next
+    // block, so that block's page is the text's own.
+    std::size_t k = 1;
+    std::uint64_t zeros = 0;
+    for (; k < kClmulTextBlocks; ++k) {
+      zeros = ZerosOfBlock(block + k * kClmulTextBlock);
+      if (zeros != 0) break;
+    }
+    if (k == kClmulTextBlocks) return {0, false};
+    n = k * kClmulTextBlock - offset + static_cast<std::size_t>(__builtin_ctzll(zeros));
+  }
+  if (n < kLane) return {CrcTail(0, text, n), true};
+  if (n < clmul::kShortLanes * kLane) return {clmul::ShortRun(0, text, n), true};
+  return {Crc32Update(0, text, n), true};
+}
+
+namespace {
+
+bool CheckClmulText() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+
+}  // namespace
+
+const bool clmulTextRuns = CheckClmulText();
 
 bool ProcessorRunsClmul() {
   __builtin_cpu_init();
@@ -133,5 +196,6 @@ bool ProcessorRunsAvx512() {
 }  // namespace lindqar::internal
 
 #undef LINDQAR_VCLMUL_TARGET
+#undef LINDQAR_CLMUL_TEXT_TARGET
 
 #endif  // LINDQAR_HAVE_CLMUL

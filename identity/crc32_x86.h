@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "identity/crc32_kernel.h"
+
 namespace lindqar::internal {
 
 // PCLMULQDQ on 16-byte lanes; needs SSE4.1 too.
@@ -29,6 +31,30 @@ bool ProcessorRunsClmul();
 bool ProcessorRunsVclmul();
 // Whether it has AVX-512 with VPCLMULQDQ, for which ISA-L has a kernel on 64-byte registers.
 bool ProcessorRunsAvx512();
+
+// The short-text kernel of StringCrc32 on processors without AVX-512: the end of a
+// zero-terminated text is looked for in kClmulTextBlocks aligned blocks of
+// kClmulTextBlock bytes from the one that holds `text` (AVX2), and a text that ends there
+// is folded at once (PCLMULQDQ; the bulk kernel from 128 bytes on), without a call of
+// memchr.
+//
+// As with the AVX-512 kernel (identity/crc32_wide_text.h), the search reads whole aligned
+// blocks, which never cross a page: what it reads beside the text lies on the pages of the
+// text's own first and last bytes, and only the text's own bytes enter the sum.
+inline constexpr std::size_t kClmulTextBlock = 64;
+inline constexpr std::size_t kClmulTextBlocks = 4;
+FoundText ClmulTextChecksum(const unsigned char* text);
+
+// How many bytes from `text` on ClmulTextChecksum found not to be zero when it did not find
+// the end: the rest of the blocks it searched.
+inline std::size_t ClmulTextSearched(const unsigned char* text) {
+  return kClmulTextBlocks * kClmulTextBlock - (reinterpret_cast<std::uintptr_t>(text) & (kClmulTextBlock - 1));
+}
+
+// Whether this processor runs ClmulTextChecksum: AVX2, PCLMULQDQ and SSE4.1. Decided
+// while the library loads; a call made before that gets false.
+extern const bool clmulTextRuns;
+inline bool ProcessorRunsClmulText() { return clmulTextRuns; }
 
 }  // namespace lindqar::internal
 

@@ -95,8 +95,7 @@ TEST(Crc32Kernel, EveryKernelAgreesWithTheOracle) {
     for (const auto& [offset, length] : runs) {
       const std::string data = pool.substr(offset, length);
       const std::uint32_t start = rnd.word();
-      const std::uint32_t got =
-          kernel.run(start, reinterpret_cast<const unsigned char*>(pool.data()) + offset, length);
+      const std::uint32_t got = kernel.run(start, reinterpret_cast<const unsigned char*>(pool.data()) + offset, length);
       ASSERT_EQ(got, Oracle(start, data)) << "offset " << offset << " length " << length;
     }
   }
@@ -107,8 +106,8 @@ TEST(Crc32Kernel, EveryKernelAgreesWithTheOracle) {
 TEST(Crc32Kernel, TheChosenKernelIsOneThatRuns) {
   const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::internal::RunnableCrcKernels();
   const lindqar::internal::CrcKernel chosen = lindqar::internal::ChosenCrcKernel();
-  const bool listed = std::any_of(kernels.begin(), kernels.end(),
-                                  [&](const lindqar::internal::CrcKernel& k) { return k.run == chosen.run; });
+  const bool listed = std::any_of(
+      kernels.begin(), kernels.end(), [&](const lindqar::internal::CrcKernel& k) { return k.run == chosen.run; });
   EXPECT_TRUE(listed) << chosen.name;
   if (std::string(chosen.name) != "isa-l") {
     EXPECT_EQ(chosen.run, kernels.back().run) << chosen.name;
