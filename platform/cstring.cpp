@@ -17,17 +17,30 @@ namespace ascii = lindqar::ascii;
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-std::string FormatV(const char* format, va_list args) {
-  if (format == nullptr) return std::string();
+// Results shorter than this are formatted once, into a buffer on the stack, and copied
+// into the string; longer ones are formatted again into a string of their size. (Formatting
+// into the string's own storage would be wrong when an argument points into it.)
+constexpr std::size_t kFormatBuffer = 512;
+
+// The formatted text of `format` and `args`, handed to `take` as a pointer and a length;
+// nothing for a null format or one the C library cannot render.
+template <typename Take>
+void FormatV(const char* format, va_list args, const Take& take) {
+  if (format == nullptr) return;
+  char buffer[kFormatBuffer];
   va_list copy;
   va_copy(copy, args);
-  const int needed = std::vsnprintf(nullptr, 0, format, copy);
+  const int needed = std::vsnprintf(buffer, sizeof buffer, format, copy);
   va_end(copy);
-  if (needed <= 0) return std::string();
-  std::string out(static_cast<std::size_t>(needed) + 1, '\0');
+  if (needed <= 0) return;
+  const auto size = static_cast<std::size_t>(needed);
+  if (size < sizeof buffer) {
+    take(buffer, size);
+    return;
+  }
+  std::string out(size + 1, '\0');
   std::vsnprintf(out.data(), out.size(), format, args);
-  out.resize(static_cast<std::size_t>(needed));
-  return out;
+  take(out.data(), size);
 }
 
 }  // namespace
@@ -223,15 +236,19 @@ CString& CString::MakeReverse() {
 void CString::Format(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string out = FormatV(format, args);
+  bool taken = false;
+  FormatV(format, args, [this, &taken](const char* text, std::size_t size) {
+    text_.assign(text, size);
+    taken = true;
+  });
   va_end(args);
-  text_.swap(out);
+  if (!taken) text_.clear();
 }
 
 void CString::AppendFormat(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  text_ += FormatV(format, args);
+  FormatV(format, args, [this](const char* text, std::size_t size) { text_.append(text, size); });
   va_end(args);
 }
 

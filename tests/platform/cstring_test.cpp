@@ -218,6 +218,27 @@ TEST(CString, FormatReplacesTheText) {
   EXPECT_STREQ(s.Right(4), "w>12");
 }
 
+// Results are formatted into a buffer of 512 bytes first and again when they do not fit:
+// lengths on both sides of that size, and arguments that point into the string itself,
+// which must be read before the string changes.
+TEST(CString, FormatOfEveryLengthAndOfTheStringItself) {
+  for (std::size_t length : {0u, 1u, 510u, 511u, 512u, 513u, 4096u}) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    const std::string text(length, 'k');
+    CString s("before");
+    s.Format("%s", text.c_str());
+    EXPECT_EQ(std::string(s), text);
+    s.AppendFormat("%s|%d", text.c_str(), 5);
+    EXPECT_EQ(std::string(s), text + text + "|5");
+
+    CString self(text.c_str());
+    self.Format("[%s]", static_cast<const char*>(self));
+    EXPECT_EQ(std::string(self), "[" + text + "]");
+    self.AppendFormat("%s", static_cast<const char*>(self));
+    EXPECT_EQ(std::string(self), "[" + text + "][" + text + "]");
+  }
+}
+
 TEST(CString, CharacterAccessInsideTheTextAndGuardsOutside) {
   CString s("abc");
   EXPECT_EQ(s.GetAt(0), 'a');
