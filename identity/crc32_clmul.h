@@ -155,18 +155,20 @@ LINDQAR_CLMUL_TARGET inline std::uint32_t Finish(__m128i x, const unsigned char*
   return Reduce(x);
 }
 
+LINDQAR_CLMUL_TARGET inline __m128i LaneConstant(std::size_t j) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneConstants.k[j]));
+}
+
 // The register after a run of 16 to 16 * kShortLanes - 1 bytes, from `crc`: its whole
 // lanes are each moved on by their distance from the last one at once, side by side, and
 // xor-ed; then comes the last part.
 LINDQAR_CLMUL_TARGET inline std::uint32_t ShortRun(std::uint32_t crc, const unsigned char* p, std::size_t n) {
   const std::size_t lanes = n / 16;
-  const auto constants = [](std::size_t j) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneConstants.k[j]));
-  };
   __m128i x = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
   if (lanes > 1) {
-    x = Fold(x, constants(lanes - 1));
-    for (std::size_t j = 1; j + 1 < lanes; ++j) x = _mm_xor_si128(x, Fold(Load(p + 16 * j), constants(lanes - 1 - j)));
+    x = Fold(x, LaneConstant(lanes - 1));
+    for (std::size_t j = 1; j + 1 < lanes; ++j)
+      x = _mm_xor_si128(x, Fold(Load(p + 16 * j), LaneConstant(lanes - 1 - j)));
     x = _mm_xor_si128(x, Load(p + 16 * (lanes - 1)));
   }
   if (n % 16 != 0) x = FoldLast(x, p + n, n % 16);
