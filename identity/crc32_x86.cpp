@@ -57,7 +57,8 @@ LINDQAR_VCLMUL_TARGET inline __m256i FoldWide(__m256i x, __m256i k) {
 
 // Moves lane j of `lanes` on by its distance from the last lane, xor-ing them into one.
 template <std::size_t... J>
-LINDQAR_CLMUL_TARGET inline __m128i JoinLanes(const __m128i (&lanes)[sizeof...(J) + 1], std::index_sequence<J...>) {
+LINDQAR_CLMUL_TARGET inline __m128i JoinLanes(const __m128i (&lanes)[sizeof...(J) + 1],
+                                              std::index_sequence<J...> /*lanes*/) {
   constexpr std::size_t kLast = sizeof...(J);
   __m128i x = lanes[kLast];
   ((x = _mm_xor_si128(x, clmul::Fold(lanes[J], Pair(FoldBy(unsigned{128} * (kLast - J)))))), ...);
@@ -65,7 +66,8 @@ LINDQAR_CLMUL_TARGET inline __m128i JoinLanes(const __m128i (&lanes)[sizeof...(J
 }
 
 template <std::size_t... J>
-LINDQAR_VCLMUL_TARGET inline __m256i JoinWide(const __m256i (&lanes)[sizeof...(J) + 1], std::index_sequence<J...>) {
+LINDQAR_VCLMUL_TARGET inline __m256i JoinWide(const __m256i (&lanes)[sizeof...(J) + 1],
+                                              std::index_sequence<J...> /*lanes*/) {
   constexpr std::size_t kLast = sizeof...(J);
   __m256i x = lanes[kLast];
   ((x = _mm256_xor_si256(x, FoldWide(lanes[J], WidePair(FoldBy(unsigned{256} * (kLast - J)))))), ...);
