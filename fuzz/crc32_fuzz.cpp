@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "identity/crc32_kernel.h"
@@ -93,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The kernels, in one run and cut in two.
   const std::uint32_t expected = Zlib(start, bytes);
   Require(lindqar::internal::Crc32Portable(start, raw, bytes.size()) == expected, "portable kernel");
+  static const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::internal::RunnableCrcKernels();
+  for (const lindqar::internal::CrcKernel& kernel : kernels) {
+    Require(kernel.run(start, raw, bytes.size()) == expected, kernel.name);
+    Require(kernel.run(kernel.run(start, raw, cut), raw + cut, bytes.size() - cut) == expected, kernel.name);
+  }
   Require(lindqar::internal::Crc32Update(start, raw, bytes.size()) == expected, "bulk kernel");
   Require(lindqar::internal::Crc32Update(
               lindqar::internal::Crc32Update(start, raw, cut), raw + cut, bytes.size() - cut) == expected,
