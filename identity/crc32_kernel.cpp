@@ -48,13 +48,13 @@ CrcKernel Choose() {
 
 std::uint32_t ChooseAndRun(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   const CrcKernelFunction chosen = Choose().run;
-  crcBulkKernel.store(chosen, std::memory_order_relaxed);
+  g_crcBulkKernel.store(chosen, std::memory_order_relaxed);
   return chosen(crc, data, size);
 }
 
 }  // namespace
 
-std::atomic<CrcKernelFunction> crcBulkKernel{&ChooseAndRun};
+std::atomic<CrcKernelFunction> g_crcBulkKernel{&ChooseAndRun};
 
 std::vector<CrcKernel> RunnableCrcKernels() {
   std::vector<CrcKernel> kernels{{"portable", &Portable}};
@@ -74,7 +74,7 @@ std::vector<CrcKernel> RunnableCrcKernels() {
 CrcKernel ChosenCrcKernel() {
   // The first call makes the choice if no checksum has made it yet.
   static_cast<void>(Crc32Update(0, reinterpret_cast<const unsigned char*>("0123456789abcdef"), kKernelMinRun));
-  const CrcKernelFunction chosen = crcBulkKernel.load(std::memory_order_relaxed);
+  const CrcKernelFunction chosen = g_crcBulkKernel.load(std::memory_order_relaxed);
   for (const CrcKernel& kernel : RunnableCrcKernels()) {
     if (kernel.run == chosen) return kernel;
   }

@@ -31,14 +31,14 @@ inline constexpr std::size_t kKernelMinRun = 16;
 // runs it, so that a call before the library's start-up code has run (from another
 // library's) is served too; the atomic makes first calls from several threads at once
 // safe, and a relaxed load is a plain load.
-extern std::atomic<CrcKernelFunction> crcBulkKernel;
+extern std::atomic<CrcKernelFunction> g_crcBulkKernel;
 
 // The raw register after the `size` bytes at `data`, starting from `crc`: the same value
 // as Crc32Portable whichever kernel runs.
 [[gnu::always_inline]] inline std::uint32_t Crc32Update(std::uint32_t crc, const unsigned char* data,
                                                         std::size_t size) {
   if (size < kKernelMinRun) return CrcTail(crc, data, size);
-  return crcBulkKernel.load(std::memory_order_relaxed)(crc, data, size);
+  return g_crcBulkKernel.load(std::memory_order_relaxed)(crc, data, size);
 }
 
 // What a short-text kernel of StringCrc32 found: whether the end of the text lies in the

@@ -79,17 +79,15 @@ LINDQAR_WIDE_TEXT_TARGET std::size_t TextLength(std::uintptr_t text) {
   return kNotFound;
 }
 
-bool CheckProcessor() {
+}  // namespace
+
+bool CheckWideText() {
   // The checks include the system's support: AVX-512 counts only where the system saves
   // the registers.
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("vpclmulqdq");
 }
-
-}  // namespace
-
-const bool wideTextRuns = CheckProcessor();
 
 LINDQAR_WIDE_TEXT_TARGET FoundText WideTextChecksum(const unsigned char* text) {
   const auto address = reinterpret_cast<std::uintptr_t>(text);

@@ -20,10 +20,12 @@
 namespace lindqar::internal {
 
 // Whether this processor runs WideTextChecksum: AVX-512 F, BW and VL with VPCLMULQDQ,
-// with the system saving their registers. Decided while the library loads; a call made
-// before that (from another library's start-up code) gets false and takes the general path.
-extern const bool wideTextRuns;
-inline bool ProcessorRunsWideText() { return wideTextRuns; }
+// with the system saving their registers. Asked once per process.
+bool CheckWideText();
+inline bool ProcessorRunsWideText() {
+  static const bool runs = CheckWideText();
+  return runs;
+}
 
 // Texts of these lengths are checksummed by wideTextChecksum itself; shorter ones are
 // quicker through the portable kernel's table steps.

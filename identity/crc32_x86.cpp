@@ -168,16 +168,10 @@ LINDQAR_CLMUL_TEXT_TARGET FoundText ClmulTextChecksum(const unsigned char* text)
   return {Crc32Update(0, text, n), true};
 }
 
-namespace {
-
 bool CheckClmulText() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
 }
-
-}  // namespace
-
-const bool clmulTextRuns = CheckClmulText();
 
 bool ProcessorRunsClmul() {
   __builtin_cpu_init();

@@ -51,10 +51,13 @@ inline std::size_t ClmulTextSearched(const unsigned char* text) {
   return kClmulTextBlocks * kClmulTextBlock - (reinterpret_cast<std::uintptr_t>(text) & (kClmulTextBlock - 1));
 }
 
-// Whether this processor runs ClmulTextChecksum: AVX2, PCLMULQDQ and SSE4.1. Decided
-// while the library loads; a call made before that gets false.
-extern const bool clmulTextRuns;
-inline bool ProcessorRunsClmulText() { return clmulTextRuns; }
+// Whether this processor runs ClmulTextChecksum: AVX2, PCLMULQDQ and SSE4.1. Asked once
+// per process.
+bool CheckClmulText();
+inline bool ProcessorRunsClmulText() {
+  static const bool runs = CheckClmulText();
+  return runs;
+}
 
 }  // namespace lindqar::internal
 
