@@ -154,7 +154,9 @@ TEST(CopyKilled, TheDestinationIsAbsentOldOrComplete) {
       for (const std::string& name : lindqar::test::EntryNames(to.path())) fs::remove(to / name, ec);
     }
   }
-  std::printf("%d kills, %d of them in the middle of the copy (unnamed new files: %s)\n", kills, midway,
+  std::printf("%d kills, %d of them in the middle of the copy (unnamed new files: %s)\n",
+              kills,
+              midway,
               unnamed ? "yes" : "no");
   // The moments are chosen by the bytes written: most kills land mid-copy on any machine.
   EXPECT_GT(midway, 0);
