@@ -2,8 +2,10 @@
 // File copy killed mid-way: a child copies or fetches a large file and is killed (SIGKILL,
 // or TerminateProcess on Windows) at several moments. The destination is always absent,
 // the old file or the complete new one. Where new files have no name until complete
-// (Linux) nothing else is ever left; elsewhere at most one file of the library's own
-// (".lindqar-" and random digits) per killed child, which the next copy does not mind.
+// (Linux) nothing else is left, unless the kill strikes a replacing copy in the moment
+// between linking its complete file to a name of its own and the rename over the
+// destination; elsewhere at most one file of the library's own (".lindqar-" and random
+// digits) per killed child. The next copy does not mind what is left.
 #include <lindqar/paths.h>
 
 #include <gtest/gtest.h>
@@ -134,11 +136,14 @@ TEST(CopyKilled, TheDestinationIsAbsentOldOrComplete) {
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->fnv, whole.fnv);
       }
-      // Nothing else where new files are unnamed; elsewhere one file of the library's own.
+      // Nothing else where new files are unnamed, but for one moment of a replacing copy:
+      // the complete file linked to a name of its own, a rename away from the destination's.
+      // Elsewhere at most one file of the library's own.
       int leftovers = 0;
       for (const std::string& name : lindqar::test::EntryNames(to.path())) {
         if (name == run.name) continue;
-        EXPECT_TRUE(!unnamed && IsLibraryLeftover(name)) << name;
+        const bool renameAway = run.withOld && fs::file_size(to / name, ec) == kLargeSize;
+        EXPECT_TRUE(IsLibraryLeftover(name) && (!unnamed || renameAway)) << name;
         ++leftovers;
       }
       EXPECT_LE(leftovers, 1);
