@@ -40,13 +40,13 @@ bool ReleaseIsOneOf(ReleaseList releases) {
 
 // A flow told by "ZAV_VERSION" alone (no default: unset means no flow).
 bool ReleaseFlow(FixedAnswer& answer, ReleaseList releases) {
-  return answer.get([releases] { return ReleaseIsOneOf(releases); });
+  return answer.Get([releases] { return ReleaseIsOneOf(releases); });
 }
 
 // A flow that its own switch variable turns on, whatever it holds, before "ZAV_VERSION"
 // is consulted.
 bool SwitchedFlow(FixedAnswer& answer, const char* switchVariable, ReleaseList releases) {
-  return answer.get(
+  return answer.Get(
       [switchVariable, releases] { return !qevGetEnv(switchVariable).empty() || ReleaseIsOneOf(releases); });
 }
 

@@ -19,12 +19,12 @@ std::string qevGetEnv(const std::string& name) { return qevGetEnv(name.c_str());
 // "ZAV_HOME": the installation root, no default. Kept from its first non-empty read; while
 // it is unset or empty every call reads it again.
 CString qevGetZAV_HOME() {
-  return internal::g_installRootCache.get([] { return qevGetEnv("ZAV_HOME"); });
+  return internal::g_installRootCache.Get([] { return qevGetEnv("ZAV_HOME"); });
 }
 
 // "ZAV_PLATFORM": the platform name, no default. Kept by the same rule, on its own.
 CString qevGetZAV_PLATFORM() {
-  return internal::g_platformCache.get([] { return qevGetEnv("ZAV_PLATFORM"); });
+  return internal::g_platformCache.Get([] { return qevGetEnv("ZAV_PLATFORM"); });
 }
 
 }  // namespace lindqar

@@ -9,7 +9,7 @@
 // that fill at the same time may each read or compute, but exactly one value is kept and
 // every call returns that one from then on.
 //
-//   CString root = internal::g_installRootCache.get([] { return qevGetEnv("ZAV_HOME"); });
+//   CString root = internal::g_installRootCache.Get([] { return qevGetEnv("ZAV_HOME"); });
 #ifndef LINDQAR_FRAME_CACHES_H
 #define LINDQAR_FRAME_CACHES_H
 
@@ -32,7 +32,7 @@ class KeptText {
   // The kept text; else the std::string `read` gives, kept when it is not empty. When two
   // first reads race, the text published first is kept, and both calls return it.
   template <class Read>
-  CString get(Read read) {
+  CString Get(Read read) {
     if (const CString* kept = kept_.load(std::memory_order_acquire)) return *kept;
     CString value(read().c_str());
     if (value.IsEmpty()) return value;
@@ -60,7 +60,7 @@ class FixedAnswer {
   // The fixed answer; else `compute()`, fixed now. When two first calls race, the answer
   // published first is fixed, and both calls return it.
   template <class Compute>
-  bool get(Compute compute) {
+  bool Get(Compute compute) {
     // The state is the only data published: relaxed order is enough.
     unsigned char state = state_.load(std::memory_order_relaxed);
     if (state == kUnknown) {

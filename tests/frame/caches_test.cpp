@@ -29,15 +29,15 @@ TEST(KeptText, EmptyReadsKeepNothingThenTheFirstTextStays) {
     ++reads;
     return variable;
   };
-  EXPECT_EQ(cache.get(read).str(), "");
-  EXPECT_EQ(cache.get(read).str(), "");
+  EXPECT_EQ(cache.Get(read).str(), "");
+  EXPECT_EQ(cache.Get(read).str(), "");
   EXPECT_EQ(reads, 2);  // each call read again
   variable = " C:/inst\\ ";
-  EXPECT_EQ(cache.get(read).str(), " C:/inst\\ ");
+  EXPECT_EQ(cache.Get(read).str(), " C:/inst\\ ");
   variable = "D:\\other";
-  EXPECT_EQ(cache.get(read).str(), " C:/inst\\ ");
+  EXPECT_EQ(cache.Get(read).str(), " C:/inst\\ ");
   variable.clear();
-  EXPECT_EQ(cache.get(read).str(), " C:/inst\\ ");
+  EXPECT_EQ(cache.Get(read).str(), " C:/inst\\ ");
   EXPECT_EQ(reads, 3);  // a kept text is not read again
 }
 
@@ -55,7 +55,7 @@ TEST(KeptText, RacingFirstReadsAllReturnTheOneTextKept) {
     std::vector<std::string> got(kThreads);
     RunTogether(kThreads, [&](int i) {
       got[i] = cache
-                   .get([&, i] {
+                   .Get([&, i] {
                      reading.fetch_add(1);
                      while (reading.load() < kThreads) std::this_thread::yield();
                      return "root-" + std::to_string(i);
@@ -65,7 +65,7 @@ TEST(KeptText, RacingFirstReadsAllReturnTheOneTextKept) {
     const std::set<std::string> distinct(got.begin(), got.end());
     ASSERT_EQ(distinct.size(), 1u);
     EXPECT_EQ(got[0].rfind("root-", 0), 0u);
-    EXPECT_EQ(cache.get([] { return std::string("later"); }).str(), got[0]);
+    EXPECT_EQ(cache.Get([] { return std::string("later"); }).str(), got[0]);
   }
 }
 
@@ -79,9 +79,9 @@ TEST(FixedAnswer, TheFirstAnswerStaysWhateverItWas) {
       ++computed;
       return next;
     };
-    EXPECT_EQ(answer.get(compute), first);
+    EXPECT_EQ(answer.Get(compute), first);
     next = !first;
-    EXPECT_EQ(answer.get(compute), first);
+    EXPECT_EQ(answer.Get(compute), first);
     EXPECT_EQ(computed, 1);
   }
 }
@@ -89,10 +89,10 @@ TEST(FixedAnswer, TheFirstAnswerStaysWhateverItWas) {
 TEST(FixedAnswer, RacingFirstCallsAllReturnTheOneAnswerFixed) {
   FixedAnswer answer;
   std::vector<int> got(kThreads, -1);
-  RunTogether(kThreads, [&](int i) { got[i] = answer.get([i] { return i % 2 == 0; }) ? 1 : 0; });
+  RunTogether(kThreads, [&](int i) { got[i] = answer.Get([i] { return i % 2 == 0; }) ? 1 : 0; });
   const std::set<int> distinct(got.begin(), got.end());
   ASSERT_EQ(distinct.size(), 1u);
-  EXPECT_EQ(answer.get([&] { return got[0] == 0; }), got[0] == 1);
+  EXPECT_EQ(answer.Get([&] { return got[0] == 0; }), got[0] == 1);
 }
 
 }  // namespace
