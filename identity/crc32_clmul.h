@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "identity/crc32_portable.h"
 
@@ -131,20 +132,8 @@ LINDQAR_CLMUL_TARGET inline std::uint32_t Reduce(__m128i s) {
   return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(v, qp), 1));
 }
 
-// The constants that move a lane by 128 * j bits, j from 0 to kShortLanes - 1.
+// Runs shorter than this many lanes take ShortRun.
 inline constexpr std::size_t kShortLanes = 8;
-struct alignas(16) LaneConstants {
-  std::uint64_t k[kShortLanes][2];
-};
-constexpr LaneConstants MakeLaneConstants() {
-  LaneConstants c{};
-  for (unsigned j = 1; j < kShortLanes; ++j) {
-    c.k[j][0] = FoldBy(128 * j).low;
-    c.k[j][1] = FoldBy(128 * j).high;
-  }
-  return c;
-}
-inline constexpr LaneConstants kLaneConstants = MakeLaneConstants();
 
 // The register after the lane x, which holds the bytes before p, and the bytes from p to
 // end (a run of at least 16 bytes in all): lane by lane, then the last part.
@@ -155,21 +144,31 @@ LINDQAR_CLMUL_TARGET inline std::uint32_t Finish(__m128i x, const unsigned char*
   return Reduce(x);
 }
 
-LINDQAR_CLMUL_TARGET inline __m128i LaneConstant(std::size_t j) {
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(kLaneConstants.k[j]));
+// The lanes at p but the last one, the first being x (which may hold the start
+// register), each moved on by its distance from the last one and xor-ed: side by side, with the constants of
+// each distance at an address of their own, so that nothing waits for the run's length.
+template <std::size_t... J>
+LINDQAR_CLMUL_TARGET inline __m128i JoinShort(__m128i x, const unsigned char* p, std::index_sequence<J...> /*lanes*/) {
+  constexpr unsigned kMiddle = sizeof...(J);  // lanes 1 to kMiddle; the last one is the caller's
+  x = Fold(x, Pair(FoldBy(128 * (kMiddle + 1))));
+  ((x = _mm_xor_si128(x, Fold(Load(p + 16 * (J + 1)), Pair(FoldBy(128 * (kMiddle - unsigned{J})))))), ...);
+  return x;
 }
 
 // The register after a run of 16 to 16 * kShortLanes - 1 bytes, from `crc`: its whole
 // lanes are each moved on by their distance from the last one at once, side by side, and
 // xor-ed; then comes the last part.
 LINDQAR_CLMUL_TARGET inline std::uint32_t ShortRun(std::uint32_t crc, const unsigned char* p, std::size_t n) {
-  const std::size_t lanes = n / 16;
   __m128i x = _mm_xor_si128(Load(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
-  if (lanes > 1) {
-    x = Fold(x, LaneConstant(lanes - 1));
-    for (std::size_t j = 1; j + 1 < lanes; ++j)
-      x = _mm_xor_si128(x, Fold(Load(p + 16 * j), LaneConstant(lanes - 1 - j)));
-    x = _mm_xor_si128(x, Load(p + 16 * (lanes - 1)));
+  // The lanes after the first one; the last lane is xor-ed as it is.
+  switch (n / 16) {
+    case 2: x = _mm_xor_si128(JoinShort(x, p, std::make_index_sequence<0>()), Load(p + 16)); break;
+    case 3: x = _mm_xor_si128(JoinShort(x, p, std::make_index_sequence<1>()), Load(p + 32)); break;
+    case 4: x = _mm_xor_si128(JoinShort(x, p, std::make_index_sequence<2>()), Load(p + 48)); break;
+    case 5: x = _mm_xor_si128(JoinShort(x, p, std::make_index_sequence<3>()), Load(p + 64)); break;
+    case 6: x = _mm_xor_si128(JoinShort(x, p, std::make_index_sequence<4>()), Load(p + 80)); break;
+    case 7: x = _mm_xor_si128(JoinShort(x, p, std::make_index_sequence<5>()), Load(p + 96)); break;
+    default: break;
   }
   if (n % 16 != 0) x = FoldLast(x, p + n, n % 16);
   return Reduce(x);

@@ -142,27 +142,51 @@ LINDQAR_CLMUL_TEXT_TARGET inline std::uint64_t ZerosOfBlock(std::uintptr_t block
   return std::uint64_t{high} << 32 | low;
 }
 
+// Bytes of the system's smallest page: no page starts elsewhere than at a multiple.
+constexpr std::uintptr_t kPage = 4096;
+
+// The text's length when its end lies in the kClmulTextBlocks * kClmulTextBlock bytes
+// from `text` on, looked for in 64-byte steps from `text` itself; these all lie on the
+// text's own first page (the caller makes sure), so no step reads a page the text has no
+// byte on: each step starts at a byte of the text.
+LINDQAR_CLMUL_TEXT_TARGET inline std::size_t LengthWithinPage(std::uintptr_t text) {
+  for (std::size_t k = 0; k < kClmulTextBlocks; ++k) {
+    const std::uintptr_t at = text + k * kClmulTextBlock;
+    const __m256i zero = _mm256_setzero_si256();
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(BlockAt(at)), zero)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(BlockAt(at + 32)), zero)));
+    const std::uint64_t zeros = std::uint64_t{high} << 32 | low;
+    if (zeros != 0) return k * kClmulTextBlock + static_cast<std::size_t>(__builtin_ctzll(zeros));
+  }
+  return SIZE_MAX;
+}
+
+// The same from the aligned 64-byte blocks around the text, which never cross a page:
+// what they hold beside the text lies on the pages of its own first and last bytes.
+LINDQAR_CLMUL_TEXT_TARGET inline std::size_t LengthInBlocks(std::uintptr_t text) {
+  const std::uintptr_t offset = text & (kClmulTextBlock - 1);
+  const std::uintptr_t block = text - offset;
+  if (const std::uint64_t first = ZerosOfBlock(block) >> offset; first != 0)
+    return static_cast<std::size_t>(__builtin_ctzll(first));
+  // No zero byte from the text's start to a block's end: the text goes on into the next
+  // block, so that block's page is the text's own.
+  for (std::size_t k = 1; k < kClmulTextBlocks; ++k) {
+    const std::uint64_t zeros = ZerosOfBlock(block + k * kClmulTextBlock);
+    if (zeros != 0) return k * kClmulTextBlock - offset + static_cast<std::size_t>(__builtin_ctzll(zeros));
+  }
+  return SIZE_MAX;
+}
+
 }  // namespace
 
 LINDQAR_CLMUL_TEXT_TARGET FoundText ClmulTextChecksum(const unsigned char* text) {
   const auto address = reinterpret_cast<std::uintptr_t>(text);
-  const std::uintptr_t offset = address & (kClmulTextBlock - 1);
-  const std::uintptr_t block = address - offset;
-  std::size_t n = 0;
-  if (const std::uint64_t first = ZerosOfBlock(block) >> offset; first != 0) {
-    n = static_cast<std::size_t>(__builtin_ctzll(first));
-  } else {
-    // No zero byte from the text's start to a block's end: the text goes on into the next
-    // block, so that block's page is the text's own.
-    std::size_t k = 1;
-    std::uint64_t zeros = 0;
-    for (; k < kClmulTextBlocks; ++k) {
-      zeros = ZerosOfBlock(block + k * kClmulTextBlock);
-      if (zeros != 0) break;
-    }
-    if (k == kClmulTextBlocks) return {0, false};
-    n = k * kClmulTextBlock - offset + static_cast<std::size_t>(__builtin_ctzll(zeros));
-  }
+  constexpr std::uintptr_t kSearched = kClmulTextBlocks * kClmulTextBlock;
+  const std::size_t n =
+      (address & (kPage - 1)) <= kPage - kSearched ? LengthWithinPage(address) : LengthInBlocks(address);
+  if (n == SIZE_MAX) return {0, false};
   if (n < kLane) return {CrcTail(0, text, n), true};
   if (n < clmul::kShortLanes * kLane) return {clmul::ShortRun(0, text, n), true};
   return {Crc32Update(0, text, n), true};
