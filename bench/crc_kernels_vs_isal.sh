@@ -13,22 +13,31 @@ cd "$(dirname "$0")/.."
 core=${1:-2}
 export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$PWD/build/wineprefix}
 run() { taskset -c "$core" "$@"; }
-linux=$(run build/release/bench/crc_kernel_timing)
+# ISA-L's figure for a Windows build: the mean of the Linux runs just before and just after
+# it, so that a change of the machine's load during the run counts on both sides.
+linux_runs=("$(run build/release/bench/crc_kernel_timing)")
 echo "== Linux"
-echo "$linux"
-isal() { awk -v n="$1" '$1 == "kernel" && $2 == "isa-l" && $3 == n { print $4 }' <<< "$linux"; }
+echo "${linux_runs[0]}"
+isal() { awk -v n="$2" '$1 == "kernel" && $2 == "isa-l" && $3 == n { print $4 }' <<< "$1"; }
 for build in windows:/usr/lib/wine/wine64 windows32:/usr/lib/wine/wine; do
   name=${build%%:*} wine=${build#*:}
   exe=build/$name/bench/crc_kernel_timing.exe
   [ -x "$exe" ] || { echo "== $name: $exe not built"; continue; }
   out=$(run "$wine" "$exe" | tr -d '\r')
+  after=$(run build/release/bench/crc_kernel_timing)
+  before=${linux_runs[-1]}
+  linux_runs+=("$after")
   echo "== $name (Wine)"
   echo "$out"
   chosen=$(awk '$1 == "chosen" { print $2 }' <<< "$out")
-  for size in 4096 1048576; do
-    ours=$(awk -v k="$chosen" -v n="$size" '$1 == "kernel" && $2 == k && $3 == n { print $4 }' <<< "$out")
-    peer=$(isal "$size")
-    [ -n "$peer" ] && awk -v o="$ours" -v p="$peer" -v n="$size" -v k="$chosen" -v b="$name" \
-      'BEGIN { printf "ratio  %s %s %s: %.2fx the time of ISA-L (Linux)\n", b, k, n, p / o }'
+  for kernel in "$chosen" pclmulqdq; do
+    for size in 4096 1048576; do
+      ours=$(awk -v k="$kernel" -v n="$size" '$1 == "kernel" && $2 == k && $3 == n { print $4 }' <<< "$out")
+      [ -n "$ours" ] || continue
+      awk -v o="$ours" -v p="$(isal "$before" "$size")" -v q="$(isal "$after" "$size")" -v n="$size" -v k="$kernel" \
+        -v b="$name" 'BEGIN { printf "ratio  %s %s %s: %.2fx the time of ISA-L (Linux, %.2f GB/s)\n", b, k, n, (p + q) / 2 / o, (p + q) / 2 }'
+    done
   done
 done
+echo "== Linux, last run"
+echo "${linux_runs[-1]}"
