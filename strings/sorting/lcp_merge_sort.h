@@ -194,6 +194,10 @@ class LcpMergeSort {
       bool takeX;
       if (Order::kLexicographic && headX != headY) {
         takeX = headX > headY;
+      } else if (headX == x[i].text.size() || headY == y[j].text.size()) {
+        // A head that shares all of itself with the last entry is that entry again (a
+        // proper beginning would be before it): nothing after it is smaller.
+        takeX = headX == x[i].text.size();
       } else {
         std::size_t shared = 0;
         takeX = Order::Compare(x[i], y[j], std::min(headX, headY), shared) <= 0;

@@ -502,7 +502,7 @@ class Descending {
       frames_.pop_back();
       const TreeNode& node = tree_.nodes[frame.node];
       std::size_t* items = &items_[frame.begin];
-      for (std::size_t j = 0; j < frame.size; ++j) label_[j] = tree_.KidOf(node, items[j]);
+      LabelItems(node, items, frame.size);
       if (node.parallel) {
         Blocks(frame, node);
       } else {
@@ -524,6 +524,25 @@ class Descending {
     std::size_t begin;
     std::size_t size;
   };
+
+  // label_[j]: the child holding items[j]. A visit may hold few of the node's texts: a table
+  // of the node's positions only where they are not many more than the items.
+  void LabelItems(const TreeNode& node, const std::size_t* items, std::size_t s) {
+    const std::size_t range = node.hi - node.lo;
+    if (range > 4 * s) {
+      for (std::size_t j = 0; j < s; ++j) label_[j] = tree_.KidOf(node, items[j]);
+      return;
+    }
+    Fit(kidAt_, range);
+    const TreeKid* kids = &tree_.kids[node.firstKid];
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
+      std::fill(kidAt_.begin() + static_cast<std::ptrdiff_t>(kids[k].lo - node.lo),
+                kidAt_.begin() + static_cast<std::ptrdiff_t>(end - node.lo),
+                k);
+    }
+    for (std::size_t j = 0; j < s; ++j) label_[j] = kidAt_[items[j] - node.lo];
+  }
 
   void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
     if (tree_.Ties(kid)) {
@@ -596,6 +615,7 @@ class Descending {
   std::vector<std::size_t> label_;
   // The labels of the items as Classes reorders them, and the order it puts them in.
   std::vector<std::size_t> sortedLabel_;
+  std::vector<std::size_t> kidAt_;
   std::vector<std::size_t> byLabel_;
   std::vector<std::size_t> offset_;
   std::vector<Block> blocks_;

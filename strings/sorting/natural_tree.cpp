@@ -222,20 +222,6 @@ void BuildNodes(const std::vector<std::uint32_t>& levels, Tree& tree) {
 
 }  // namespace
 
-std::size_t Tree::KidOf(const TreeNode& node, std::size_t pos) const {
-  std::size_t lo = 0;
-  std::size_t hi = node.kidCount - 1;
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi + 1) / 2;
-    if (kids[node.firstKid + mid].lo <= pos) {
-      lo = mid;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  return lo;
-}
-
 Tree BuildTree(sortkey::Entries entries) {
   sortkey::Entries sorted = std::move(entries);
   const std::size_t n = sorted.size();

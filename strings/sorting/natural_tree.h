@@ -60,7 +60,22 @@ struct Tree {
   TreeKid root{0, kNoNode};
 
   // The index among the node's children of the one holding position `pos`.
-  std::size_t KidOf(const TreeNode& node, std::size_t pos) const;
+  std::size_t KidOf(const TreeNode& node, std::size_t pos) const {
+    const TreeKid* first = &kids[node.firstKid];
+    // The last child that starts at or before `pos`; the first starts at the node's start.
+    std::size_t lo = 0;
+    std::size_t count = node.kidCount;
+    while (count > 1) {
+      const std::size_t half = count / 2;
+      if (first[lo + half].lo <= pos) {
+        lo += half;
+        count -= half;
+      } else {
+        count = half;
+      }
+    }
+    return lo;
+  }
   bool Ties(const TreeKid& kid) const { return kid.node != kNoNode && nodes[kid.node].ties; }
 };
 
