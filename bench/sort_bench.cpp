@@ -16,6 +16,13 @@
 // letter in different case tie in natural order). There the list sorts ignoring case and
 // in natural order leave tied texts in their exchange sort's order.
 //
+// Then the shapes of long shared beginnings and of ties, at 10^4, 10^5 and 10^6 texts,
+// against std::sort with strcmp (strcasecmp for the sorts that ignore case), with the growth
+// from 10^4 to 10^6 of both: long texts (200 B to 2 KB, cut from 16 long words, some with a
+// capital deep inside; goal within 1.0x), 10% case variants, numbers with leading zeros
+// (a007b, a7b, a0007B), one word in every mix of case, and words of a, A and b (ties nested
+// in ties); goal within 1.2x, growing as the peer does.
+//
 //   sort_bench --benchmark_repetitions=5   medians, with the spread of the ratios
 #include <lindqar/strings.h>
 
