@@ -181,6 +181,19 @@ class LcpMergeSort {
     for (std::size_t k = 1; k < n; ++k) Order::Compare(a[k - 1], a[k], 0, h[k]);
   }
 
+  // Whether head x goes out before head y, each with what it shares with the last entry
+  // written out; a comparison leaves in the other's what it shares with the one taken.
+  static bool TakeFirst(const Entry& x, std::size_t& headX, const Entry& y, std::size_t& headY) {
+    if (Order::kLexicographic && headX != headY) return headX > headY;
+    // A head that shares all of itself with the last entry is that entry again (a proper
+    // beginning would be before it): nothing after it is smaller.
+    if (headX == x.text.size() || headY == y.text.size()) return headX == x.text.size();
+    std::size_t shared = 0;
+    const bool first = Order::Compare(x, y, std::min(headX, headY), shared) <= 0;
+    (first ? headY : headX) = shared;
+    return first;
+  }
+
   // Merges two sorted runs, each with its prefixes shared with the entry before it.
   static void Merge(const Entry* x, const std::size_t* hx, std::size_t nx, const Entry* y, const std::size_t* hy,
                     std::size_t ny, Entry* out, std::size_t* hout) {
@@ -191,19 +204,7 @@ class LcpMergeSort {
     std::size_t headX = 0;
     std::size_t headY = 0;
     while (i < nx && j < ny) {
-      bool takeX;
-      if (Order::kLexicographic && headX != headY) {
-        takeX = headX > headY;
-      } else if (headX == x[i].text.size() || headY == y[j].text.size()) {
-        // A head that shares all of itself with the last entry is that entry again (a
-        // proper beginning would be before it): nothing after it is smaller.
-        takeX = headX == x[i].text.size();
-      } else {
-        std::size_t shared = 0;
-        takeX = Order::Compare(x[i], y[j], std::min(headX, headY), shared) <= 0;
-        (takeX ? headY : headX) = shared;
-      }
-      if (takeX) {
+      if (TakeFirst(x[i], headX, y[j], headY)) {
         out[k] = x[i];
         hout[k++] = headX;
         headX = ++i < nx ? hx[i] : 0;
