@@ -2,10 +2,12 @@
 // The choice of the bulk CRC-32 kernel (identity/crc32_kernel.h), made once per process
 // from what the processor runs.
 //
-// Measured here (AMD EPYC, VPCLMULQDQ and AVX2, no AVX-512; GCC 12, release build), per
-// kernel, 4 KiB / 1 MiB in the cache: the figures are in bench/crc_bench's ratios. On this
-// processor ISA-L runs its 16-byte-lane kernel, which Crc32Vclmul outruns; ISA-L is kept
-// for processors with AVX-512, where it folds 64-byte registers.
+// Measured here (AMD EPYC with VPCLMULQDQ and AVX2, no AVX-512; GCC 12, release build;
+// bench/crc_bench), times against ISA-L's over 4 KiB / 1 MiB in the cache: Crc32Vclmul
+// 0.49 / 0.49, Crc32Clmul 0.94 / 0.98, the portable kernel 2.96 / 2.70; the Windows builds'
+// kernels under Wine within a few hundredths of those (bench/crc_kernels_vs_isal.sh). On
+// such a processor ISA-L runs its kernel of 16-byte lanes, which Crc32Vclmul outruns; it is
+// kept for processors with AVX-512, where it folds 64-byte registers.
 //
 // ISA-L's crc32_gzip_refl(init, ...) inverts on entry and on exit, as zlib's crc32 does;
 // inverting around the call turns it into the raw register this library keeps.
