@@ -7,7 +7,7 @@
 #include "output.h"
 #include "system.h"
 
-#include <lindqar/platform.h>
+#include <string_view>
 
 namespace lindqar::tool {
 namespace {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <queue>
 #include <system_error>
@@ -61,7 +60,6 @@ void SortAndEmit(std::vector<Line>& lines, const Order& order, unsigned threads,
   std::vector<std::size_t> bounds(parts + 1);
   for (std::size_t i = 0; i <= parts; ++i) bounds[i] = lines.size() * i / parts;
   std::vector<std::thread> workers;
-  std::exception_ptr failure;
   for (std::size_t i = 1; i < parts; ++i) {
     try {
       workers.emplace_back([&, i] { std::sort(lines.begin() + bounds[i], lines.begin() + bounds[i + 1], order); });
