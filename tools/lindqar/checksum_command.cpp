@@ -7,22 +7,53 @@
 #include "output.h"
 #include "system.h"
 
+#include <optional>
 #include <string_view>
 
 namespace lindqar::tool {
 namespace {
 
+// The list checksum as qevCheckSum computes it, file by file so that the bar moves: the
+// running value continues over every file, and one that cannot be read adds nothing.
+unsigned long TotalOf(const CCrc32Dynamic& engine, const std::vector<std::string>& files, Progress& progress) {
+  std::uint64_t before = 0;
+  for (const std::string& file : files) before += SizeOf(file);
+  progress.AddWork(before);
+  unsigned long running = 0;
+  std::uint64_t finished = before;
+  for (const std::string& file : files) {
+    std::uint64_t read = 0;
+    const SourceSum sum = ChecksumOf(engine, file, running, [&](std::uint64_t bytes) {
+      read = bytes;
+      progress.Show(finished + bytes, "total: " + file);
+    });
+    if (sum.crc) running = *sum.crc;
+    finished += read;
+  }
+  progress.Wipe();
+  return running;
+}
+
+// The total reads every file a second time, which a stream cannot give: the reason when
+// one of `files` is one.
+std::optional<std::string> StreamForTotal(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (file == "-" || IsStreamAt(file)) {
+      return "--total reads every file twice, " + (file == "-" ? std::string("standard input") : "the stream " + file) +
+             " cannot be read twice";
+    }
+  }
+  return std::nullopt;
+}
+
 int RunChecksum(const ChecksumOptions& given) {
   if (given.check) return RunCheck(given);
   ChecksumOptions options = given;
-  if (options.files.empty()) options.files.push_back("-");
+  if (options.files.empty()) options.files.emplace_back("-");
   if (options.total) {
-    for (const std::string& file : options.files) {
-      if (file == "-" || IsStreamAt(file)) {
-        PrintError("--total reads every file twice, " +
-                   (file == "-" ? std::string("standard input") : "the stream " + file) + " cannot be read twice");
-        return kExitTrouble;
-      }
+    if (const std::optional<std::string> refused = StreamForTotal(options.files)) {
+      PrintError(*refused);
+      return kExitTrouble;
     }
   }
   const char end = options.zero ? '\0' : '\n';
@@ -31,50 +62,29 @@ int RunChecksum(const ChecksumOptions& given) {
   engine.Init();
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
   int status = kExitSuccess;
+  const ChecksumJobs::Report report = [&](const std::string& name, const SourceSum& sum) {
+    if (!sum.crc) {
+      PrintError(name + ": " + sum.failure);
+      status = kExitNegative;
+    }
+    if (options.json) {
+      nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+      entry["name"] = JsonText(name);
+      entry["crc32"] = sum.crc ? JsonText(CrcText(*sum.crc)) : nlohmann::ordered_json();
+      entry["error"] = JsonTextOrNull(sum.failure);
+      files.push_back(entry);
+    } else if (sum.crc) {
+      Print(SumLine(*sum.crc, name, options.zero));
+      Print(std::string_view(&end, 1));
+    }
+  };
   {
     ChecksumJobs jobs(engine, options.jobs > 0 ? options.jobs : UsableProcessors(), progress);
-    for (const std::string& file : options.files) {
-      jobs.Add(file, SizeOf(file), [&](const std::string& name, const SourceSum& sum) {
-        if (!sum.crc) {
-          PrintError(name + ": " + sum.failure);
-          status = kExitNegative;
-        }
-        if (options.json) {
-          nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-          entry["name"] = JsonText(name);
-          entry["crc32"] = sum.crc ? JsonText(CrcText(*sum.crc)) : nlohmann::ordered_json();
-          entry["error"] = JsonTextOrNull(sum.failure);
-          files.push_back(entry);
-        } else if (sum.crc) {
-          Print(SumLine(*sum.crc, name, options.zero));
-          Print(std::string_view(&end, 1));
-        }
-      });
-    }
+    for (const std::string& file : options.files) jobs.Add(file, SizeOf(file), report);
     jobs.Finish();
   }
-  std::optional<unsigned long> total;
-  if (options.total) {
-    // The list checksum as qevCheckSum computes it, file by file so that the bar moves:
-    // the running value continues over every file, and one that cannot be read adds
-    // nothing.
-    std::uint64_t before = 0;
-    for (const std::string& file : options.files) before += SizeOf(file);
-    progress.AddWork(before);
-    unsigned long running = 0;
-    std::uint64_t finished = before;
-    for (const std::string& file : options.files) {
-      std::uint64_t read = 0;
-      const SourceSum sum = ChecksumOf(engine, file, running, [&](std::uint64_t bytes) {
-        read = bytes;
-        progress.Show(finished + bytes, "total: " + file);
-      });
-      if (sum.crc) running = *sum.crc;
-      finished += read;
-    }
-    progress.Wipe();
-    total = running;
-  }
+  const std::optional<unsigned long> total =
+      options.total ? std::optional<unsigned long>(TotalOf(engine, options.files, progress)) : std::nullopt;
   if (options.json) {
     nlohmann::ordered_json document = JsonDocument();
     document["files"] = files;

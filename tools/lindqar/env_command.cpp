@@ -102,23 +102,23 @@ Report Gather(const EnvOptions& options) {
 // Paths as the rest of the report shows them.
 std::vector<std::string> Problems(const Report& report, bool libraryForm) {
   std::vector<std::string> problems;
-  if (report.wdirVariable.empty()) problems.push_back("WDIR is not set");
+  if (report.wdirVariable.empty()) problems.emplace_back("WDIR is not set");
   bool anyWritable = false;
   for (const WorkingDir& dir : report.wdirs) {
     if (dir.path.empty()) {
-      problems.push_back("WDIR has an empty entry");
+      problems.emplace_back("WDIR has an empty entry");
     } else if (!dir.exists) {
-      problems.push_back("working directory missing: " + ShownPath(dir.path, libraryForm));
+      problems.emplace_back("working directory missing: " + ShownPath(dir.path, libraryForm));
     }
     anyWritable = anyWritable || dir.writable;
   }
-  if (!anyWritable) problems.push_back("no working directory is writable");
-  if (report.installRoot.empty()) problems.push_back("ZAV_HOME is not set");
+  if (!anyWritable) problems.emplace_back("no working directory is writable");
+  if (report.installRoot.empty()) problems.emplace_back("ZAV_HOME is not set");
   // The folder named as the system writes paths, as every other path of the report.
   const std::string standard = ShownPath("ZAV_HOME\\standard", libraryForm);
-  if (report.vxCns.empty()) problems.push_back("settings file not found: vx_wq.cns (under " + standard + ")");
-  if (report.standardIni.empty()) problems.push_back("settings file not found: vekt.ini (under " + standard + ")");
-  if (report.userCns.empty()) problems.push_back("settings file not found: user.cns (in no working directory)");
+  if (report.vxCns.empty()) problems.emplace_back("settings file not found: vx_wq.cns (under " + standard + ")");
+  if (report.standardIni.empty()) problems.emplace_back("settings file not found: vekt.ini (under " + standard + ")");
+  if (report.userCns.empty()) problems.emplace_back("settings file not found: user.cns (in no working directory)");
   return problems;
 }
 

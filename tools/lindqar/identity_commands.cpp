@@ -52,14 +52,14 @@ int RunWhoami(const WhoamiOptions& options) {
 
 struct NoOptions {};
 
-int RunTail(const NoOptions&) {
+int RunTail(const NoOptions& /*options*/) {
   CString tail;
   qevGenerateUniqueFileNameTail(tail);
   PrintLine(tail.GetString());
   return kExitSuccess;
 }
 
-int RunTime(const NoOptions&) {
+int RunTime(const NoOptions& /*options*/) {
   const std::string now = qevGetTimeString();
   if (now.empty()) {
     PrintError("the current time cannot be converted to local time");

@@ -2,7 +2,6 @@
 // The tool's inputs by their system names, and their lines.
 #include "input.h"
 
-#include <cstring>
 #include <system_error>
 
 namespace lindqar::tool {
@@ -64,16 +63,15 @@ LineReader::Got LineReader::Next(std::string& line) {
   bool tooLong = false;
   std::size_t searched = at_;
   for (;;) {
-    const void* end = std::memchr(block_.data() + searched, terminator_, block_.size() - searched);
-    if (end != nullptr) {
-      const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(end) - block_.data());
+    const std::size_t stop = block_.find(terminator_, searched);
+    if (stop != std::string::npos) {
       line.assign(block_, at_, stop - at_);
       at_ = stop + 1;
       if (tooLong || line.size() > longest_) {
         line.clear();
-        return kTooLong;
+        return Got::TooLong;
       }
-      return kLine;
+      return Got::Line;
     }
     // A line that outgrows the limit is dropped as it comes, so that it takes no memory.
     if (block_.size() - at_ > longest_) {
@@ -83,18 +81,18 @@ LineReader::Got LineReader::Next(std::string& line) {
     searched = block_.size() - at_;
     if (!Fill()) {
       searched = 0;
-      if (failed_) return kFailed;
+      if (failed_) return Got::Failed;
       if (at_ == block_.size()) {
-        if (!tooLong) return kEnd;
-        return kTooLong;
+        if (!tooLong) return Got::End;
+        return Got::TooLong;
       }
       line.assign(block_, at_, std::string::npos);
       at_ = block_.size();
       if (tooLong || line.size() > longest_) {
         line.clear();
-        return kTooLong;
+        return Got::TooLong;
       }
-      return kLine;
+      return Got::Line;
     }
     // After Fill the kept part starts at 0; search only the new bytes.
   }

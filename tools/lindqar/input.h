@@ -7,7 +7,7 @@
 //   InputFile list;
 //   if (!list.Open("sums.txt")) PrintError("sums.txt: " + list.Failure());
 //   LineReader lines(list, '\n', kLongestLine);
-//   for (std::string line; lines.Next(line) == LineReader::kLine;) Check(line);
+//   for (std::string line; lines.Next(line) == LineReader::Got::Line;) Check(line);
 #ifndef LINDQAR_TOOL_INPUT_H
 #define LINDQAR_TOOL_INPUT_H
 
@@ -48,12 +48,12 @@ class InputFile {
 // within a read block and the longest line kept.
 class LineReader {
  public:
-  enum Got { kLine, kTooLong, kEnd, kFailed };
+  enum class Got { Line, TooLong, End, Failed };
 
-  // Lines longer than `longest` bytes are passed over whole (kTooLong).
+  // Lines longer than `longest` bytes are passed over whole (Got::TooLong).
   LineReader(InputFile& file, char terminator, std::size_t longest);
 
-  // The next line into `line`; kEnd after the last, kFailed when a read failed (the
+  // The next line into `line`; End after the last, Failed when a read failed (the
   // file's Failure() tells why).
   Got Next(std::string& line);
 

@@ -56,16 +56,16 @@ std::string FailureLine(const CLI::App* app, const CLI::Error& error) {
 // Help and version go to stdout through the tool's own output, so that a failed write
 // of them is told like any other; the usage errors to stderr.
 int Exit(CLI::App& app, const CLI::Error& error) {
-  std::ostringstream out, err;
+  std::ostringstream out;
+  std::ostringstream err;
   const int code = app.exit(error, out, err);
   lindqar::tool::Print(out.str());
   std::fputs(err.str().c_str(), stderr);
   return code == 0 ? lindqar::tool::kExitSuccess : lindqar::tool::kExitTrouble;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool, from its command line to its exit code.
+int RunTool(int argc, char** argv) {
   CLI::App app{"See what the lindqar70 library sees: working directories, settings files, "
                "shared data files, flows, checksums, paths and strings.",
                "lindqar"};
@@ -110,15 +110,28 @@ int main(int argc, char** argv) {
     // Help and version are "errors" with the code 0; everything else CLI11 or a command
     // rejects on its command line is a usage error, whatever its own code.
     code = Exit(app, error);
-  } catch (const std::bad_alloc&) {
-    // Memory ran out anywhere (a sort whose lines do not fit, a limit of the process):
-    // trouble, told as such, never an abort.
-    lindqar::tool::PrintError("out of memory");
-    return lindqar::tool::kExitTrouble;
   }
   if (const std::optional<std::string> failure = lindqar::tool::FinishOutput()) {
     lindqar::tool::PrintError("write error: " + *failure);
     return lindqar::tool::kExitTrouble;
   }
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever fails on the way is trouble, told as such, never an abort; the messages are
+  // written without a string that could not be allocated.
+  try {
+    return RunTool(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out anywhere: a sort whose lines do not fit, a limit of the process.
+    std::fputs("lindqar: out of memory\n", stderr);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "lindqar: %s\n", failure.what());
+  } catch (...) {
+    std::fputs("lindqar: unexpected failure\n", stderr);
+  }
+  return lindqar::tool::kExitTrouble;
 }

@@ -21,7 +21,9 @@ namespace lindqar::tool {
 // that cannot be read, a checksum that does not match, a comparison that does not hold,
 // an installation check that fails); 2 trouble: a usage error, output that cannot be
 // written, input of sort that cannot be read or held.
-enum ExitCode : int { kExitSuccess = 0, kExitNegative = 1, kExitTrouble = 2 };
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitNegative = 1;
+inline constexpr int kExitTrouble = 2;
 
 // Writes "lindqar: <message>" and a line end to stderr.
 void PrintError(const std::string& message);

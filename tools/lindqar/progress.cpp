@@ -6,6 +6,7 @@
 #include "system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace lindqar::tool {
@@ -29,7 +30,7 @@ std::string Bytes(double bytes) {
 
 // 0:07, 12:30, 3:05:00.
 std::string Duration(double seconds) {
-  const auto s = static_cast<unsigned long long>(seconds + 0.5);
+  const auto s = static_cast<unsigned long long>(std::llround(seconds));
   char text[32];
   if (s >= 3600) {
     std::snprintf(text, sizeof text, "%llu:%02llu:%02llu", s / 3600, s / 60 % 60, s % 60);

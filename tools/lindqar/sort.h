@@ -67,7 +67,7 @@ class InputStream {
 // input is in. Written in large blocks; the first failure is kept.
 class LineSink {
  public:
-  LineSink(const std::string& file, char terminator);
+  LineSink(std::string file, char terminator);
   ~LineSink();
   LineSink(const LineSink&) = delete;
   LineSink& operator=(const LineSink&) = delete;

@@ -7,7 +7,6 @@
 #include "system.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <queue>
 #include <system_error>
@@ -25,7 +24,7 @@ constexpr std::size_t kMergeWidth = 16;
 // A thread gets a share of at least this many lines.
 constexpr std::size_t kLinesPerThread = std::size_t{1} << 15;
 // The smallest memory a run is given, whatever -S says.
-constexpr std::uint64_t kLeastMemory = 64 * 1024;
+constexpr std::uint64_t kLeastMemory = std::uint64_t{64} * 1024;
 
 using Line = std::string_view;
 
@@ -60,15 +59,20 @@ void SortAndEmit(std::vector<Line>& lines, const Order& order, unsigned threads,
   std::vector<std::size_t> bounds(parts + 1);
   for (std::size_t i = 0; i <= parts; ++i) bounds[i] = lines.size() * i / parts;
   std::vector<std::thread> workers;
+  const auto share = [&](std::size_t i) {
+    std::sort(lines.begin() + static_cast<std::ptrdiff_t>(bounds[i]),
+              lines.begin() + static_cast<std::ptrdiff_t>(bounds[i + 1]),
+              order);
+  };
   for (std::size_t i = 1; i < parts; ++i) {
     try {
-      workers.emplace_back([&, i] { std::sort(lines.begin() + bounds[i], lines.begin() + bounds[i + 1], order); });
+      workers.emplace_back(share, i);
     } catch (const std::system_error&) {
       // No thread to be had: this share is sorted here.
-      std::sort(lines.begin() + bounds[i], lines.begin() + bounds[i + 1], order);
+      share(i);
     }
   }
-  std::sort(lines.begin(), lines.begin() + bounds[1], order);
+  share(0);
   for (std::thread& worker : workers) worker.join();
   if (parts == 1) {
     for (const Line line : lines) emit(line);
@@ -123,9 +127,8 @@ class Run {
   // The next line; false at the end. The view holds until the next call.
   bool Next(Line& line) {
     for (;;) {
-      const void* end = std::memchr(buffer_.data() + at_, terminator_, buffer_.size() - at_);
-      if (end != nullptr) {
-        const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(end) - buffer_.data());
+      const std::size_t stop = buffer_.find(terminator_, at_);
+      if (stop != std::string::npos) {
         line = Line(buffer_.data() + at_, stop - at_);
         at_ = stop + 1;
         return true;
@@ -178,82 +181,86 @@ void Merge(std::vector<std::unique_ptr<Run>>& runs, const Order& order, std::siz
   }
 }
 
-}  // namespace
+// The text of a run's whole lines, read from the input until the run's memory is reached.
+class RunReader {
+ public:
+  RunReader(InputStream& input, char terminator, std::uint64_t memory)
+      : input_(input),
+        terminator_(terminator),
+        memory_(memory),
+        readBlock_(static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, memory / 8))) {
+    // A first block the size of the input (when it is known and fits) spares the copies
+    // of a growing one.
+    const std::uint64_t known = input.KnownSize();
+    text_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(known > 0 ? known + 1 : readBlock_, memory)));
+  }
 
-void SortBytes(const SortOptions& options, InputStream& input, std::uint64_t memory, LineSink& sink) {
-  const char terminator = options.zeroTerminated ? '\0' : '\n';
-  const Order order{options.reverse};
-  const unsigned threads = options.parallel > 0 ? options.parallel : UsableProcessors();
-  memory = std::max(memory, kLeastMemory);
-  const std::string directory = options.directory.empty() ? TemporaryDirectory() : options.directory;
-  const std::size_t readBlock = static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, memory / 8));
+  bool Ended() const { return ended_; }
 
-  std::vector<std::unique_ptr<Run>> runs;
-  std::string text;
-  // A first block the size of the input (when it is known and fits) spares the copies of
-  // a growing one.
-  const std::uint64_t known = input.KnownSize();
-  text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(known > 0 ? known + 1 : readBlock, memory)));
-  std::uint64_t lineNumber = 0;
-  bool ended = false;
-  while (!ended) {
-    // One run: the text of whole lines, read until the run's memory is reached.
+  // The next run's lines, as views into the reader's text; they hold until the next call.
+  std::vector<Line> Next() {
+    text_.erase(0, whole_);
     std::size_t lines = 0;
-    std::size_t scanned = 0;  // bytes of `text` counted into `lines`
-    for (;;) {
-      const std::size_t kept = text.size();
-      if (kept + readBlock > text.capacity()) {
-        text.reserve(static_cast<std::size_t>(
-            std::max<std::uint64_t>(kept + readBlock, std::min<std::uint64_t>(2 * text.capacity(), memory))));
-      }
-      text.resize(kept + readBlock);
-      std::size_t got = 0;
-      input.Read(&text[kept], readBlock, got);
-      text.resize(kept + got);
-      if (got == 0) {
-        ended = true;
-        break;
-      }
-      const char* chunk = text.data() + kept;
-      if (terminator != '\0') {
-        if (const void* nul = std::memchr(chunk, '\0', got)) {
-          const auto before = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-          RefuseNul(lineNumber + lines +
-                    static_cast<std::size_t>(std::count(text.data() + scanned, text.data() + before, terminator)) + 1);
-        }
-      }
-      lines += static_cast<std::size_t>(std::count(chunk, chunk + got, terminator));
-      scanned = text.size();
-      if (lines > 0 && text.size() + lines * kViewBytes >= memory) break;
+    while (ReadBlock(lines) && !(lines > 0 && text_.size() + lines * kViewBytes >= memory_)) {
     }
     // The run ends after its last whole line; the rest begins the next one.
-    const std::size_t whole = lines == 0 ? 0 : text.rfind(terminator) + 1;
-    lineNumber += lines;
+    whole_ = lines == 0 ? 0 : text_.rfind(terminator_) + 1;
+    lineNumber_ += lines;
     std::vector<Line> views;
     views.reserve(lines);
-    for (std::size_t start = 0; start < whole;) {
-      const std::size_t stop = static_cast<std::size_t>(
-          static_cast<const char*>(std::memchr(text.data() + start, terminator, whole - start)) - text.data());
-      views.emplace_back(text.data() + start, stop - start);
+    for (std::size_t start = 0; start < whole_;) {
+      const std::size_t stop = text_.find(terminator_, start);
+      views.emplace_back(text_.data() + start, stop - start);
       start = stop + 1;
     }
-    if (ended && runs.empty()) {
-      Emitter emit(options.unique, [&](Line line) { sink.Add(line); });
-      SortAndEmit(views, order, threads, emit);
-      return;
-    }
-    if (!views.empty()) {
-      runs.push_back(std::make_unique<Run>(directory, terminator));
-      Run& run = *runs.back();
-      Emitter emit(options.unique, [&](Line line) { run.Write(line); });
-      SortAndEmit(views, order, threads, emit);
-    }
-    std::vector<Line>().swap(views);
-    text.erase(0, whole);
+    return views;
   }
-  std::string().swap(text);
 
-  // Merge steps while there are more runs than can be merged at once.
+ private:
+  // One block more of input into the text, its line ends counted into `lines`; false at
+  // the end of the input.
+  bool ReadBlock(std::size_t& lines) {
+    const std::size_t kept = text_.size();
+    if (kept + readBlock_ > text_.capacity()) {
+      text_.reserve(static_cast<std::size_t>(
+          std::max<std::uint64_t>(kept + readBlock_, std::min<std::uint64_t>(2 * text_.capacity(), memory_))));
+    }
+    text_.resize(kept + readBlock_);
+    std::size_t got = 0;
+    input_.Read(&text_[kept], readBlock_, got);
+    text_.resize(kept + got);
+    if (got == 0) {
+      ended_ = true;
+      return false;
+    }
+    const std::string_view block(text_.data() + kept, got);
+    if (terminator_ != '\0') {
+      const std::size_t nul = block.find('\0');
+      if (nul != std::string_view::npos) {
+        // The lines before the NUL: those of earlier runs and blocks, and of this block.
+        RefuseNul(lineNumber_ + lines +
+                  static_cast<std::uint64_t>(
+                      std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(nul), terminator_)) +
+                  1);
+      }
+    }
+    lines += static_cast<std::size_t>(std::count(block.begin(), block.end(), terminator_));
+    return true;
+  }
+
+  InputStream& input_;
+  char terminator_;
+  std::uint64_t memory_;
+  std::size_t readBlock_;
+  std::string text_;
+  std::size_t whole_ = 0;  // bytes of the text given out as the last run's lines
+  std::uint64_t lineNumber_ = 0;
+  bool ended_ = false;
+};
+
+// Merges the runs into `emit`, in steps while there are more than can be merged at once.
+void MergeRuns(std::vector<std::unique_ptr<Run>>& runs, const Order& order, std::uint64_t memory,
+               const std::string& directory, char terminator, const std::function<void(Line)>& emit) {
   const auto block = static_cast<std::size_t>(
       std::max<std::uint64_t>(4096, std::min<std::uint64_t>(kReadBlock, memory / (kMergeWidth + 1))));
   while (runs.size() > kMergeWidth) {
@@ -266,8 +273,39 @@ void SortBytes(const SortOptions& options, InputStream& input, std::uint64_t mem
     group.clear();
     runs.push_back(std::move(merged));
   }
+  Merge(runs, order, block, emit);
+}
+
+}  // namespace
+
+void SortBytes(const SortOptions& options, InputStream& input, std::uint64_t memory, LineSink& sink) {
+  const char terminator = options.zeroTerminated ? '\0' : '\n';
+  const Order order{options.reverse};
+  const unsigned threads = options.parallel > 0 ? options.parallel : UsableProcessors();
+  memory = std::max(memory, kLeastMemory);
+  const std::string directory = options.directory.empty() ? TemporaryDirectory() : options.directory;
+
+  std::vector<std::unique_ptr<Run>> runs;
+  {
+    RunReader reader(input, terminator, memory);
+    while (!reader.Ended()) {
+      std::vector<Line> views = reader.Next();
+      if (reader.Ended() && runs.empty()) {
+        // Everything fitted: sorted straight to the output.
+        Emitter emit(options.unique, [&](Line line) { sink.Add(line); });
+        SortAndEmit(views, order, threads, emit);
+        return;
+      }
+      if (!views.empty()) {
+        runs.push_back(std::make_unique<Run>(directory, terminator));
+        Run& run = *runs.back();
+        Emitter emit(options.unique, [&](Line line) { run.Write(line); });
+        SortAndEmit(views, order, threads, emit);
+      }
+    }
+  }
   Emitter emit(options.unique, [&](Line line) { sink.Add(line); });
-  Merge(runs, order, block, [&](Line line) { emit(line); });
+  MergeRuns(runs, order, memory, directory, terminator, [&](Line line) { emit(line); });
 }
 
 }  // namespace lindqar::tool

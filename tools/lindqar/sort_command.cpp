@@ -54,13 +54,11 @@ void SortWithLibrary(const SortOptions& options, InputStream& input, LineSink& s
     block.resize(kept + got);
     if (got == 0) break;
     std::size_t start = 0;
-    for (;;) {
-      const void* end = std::memchr(block.data() + start, terminator, block.size() - start);
-      if (end == nullptr) break;
-      const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(end) - block.data());
+    for (std::size_t stop = 0; (stop = block.find(terminator, start)) != std::string::npos;) {
       ++number;
-      if (terminator != '\0' && std::memchr(block.data() + start, '\0', stop - start) != nullptr) RefuseNul(number);
-      list.AddTail(CString(block.data() + start, static_cast<int>(stop - start)));
+      const std::string_view line(block.data() + start, stop - start);
+      if (terminator != '\0' && line.find('\0') != std::string_view::npos) RefuseNul(number);
+      list.AddTail(CString(line.data(), static_cast<int>(line.size())));
       start = stop + 1;
     }
     block.erase(0, start);
@@ -82,7 +80,7 @@ void SortWithLibrary(const SortOptions& options, InputStream& input, LineSink& s
 
 int RunSort(const SortOptions& options) {
   std::vector<std::string> files = options.files;
-  if (files.empty()) files.push_back("-");
+  if (files.empty()) files.emplace_back("-");
   const char terminator = options.zeroTerminated ? '\0' : '\n';
   std::uint64_t memory = DefaultSortMemory();
   if (!options.memory.empty()) {
@@ -161,7 +159,7 @@ void InputStream::Read(char* buffer, std::size_t size, std::size_t& got) {
   }
 }
 
-LineSink::LineSink(const std::string& file, char terminator) : name_(file), terminator_(terminator) {
+LineSink::LineSink(std::string file, char terminator) : name_(std::move(file)), terminator_(terminator) {
   buffer_.reserve(kBlock);
   // The lines' bytes as they are: no CR LF of a text mode (Windows).
   if (name_.empty()) UseBinaryOutput();
