@@ -184,7 +184,10 @@ TEST_F(ToolOperands, ZeroListsAndTheTotalLineCheckBack) {
   ProcessResult listed = Run(args);
   ASSERT_EQ(listed.exitCode, 0) << listed.err;
   EXPECT_EQ(listed.out.back(), '\0');
-  EXPECT_EQ(listed.out.find('\\'), std::string::npos) << "names are not escaped with -z";
+  for (const std::string& file : files) {
+    // Names as they are, a line feed or a backslash of a Windows path too.
+    EXPECT_NE(listed.out.find("  " + file + std::string(1, '\0')), std::string::npos) << "escaped with -z: " << file;
+  }
   const std::string sums = dir / "sums";
   WriteFile(sums, listed.out);
   ProcessResult result = Run({"checksum", "-c", "-z", "--strict", sums});
