@@ -239,9 +239,9 @@ TEST_F(Copy, LeftoversOfAProcessNumberThatComesBackBlockNothing) {
     names.push_back(".lindqar-1-" + std::to_string(i) + ".tmp");
     WriteFile(Native("d\\" + names.back()), "leftover");
   }
+  const std::string worker = lindqar::test::PathToStart(LINDQAR_FILE_WORKER_PATH);
   const auto copy = lindqar::test::RunProgram(
-      "/usr/bin/unshare",
-      {"-p", "-f", "--mount-proc", LINDQAR_FILE_WORKER_PATH, "copy", Library("src"), Library("d\\new"), "0"});
+      "/usr/bin/unshare", {"-p", "-f", "--mount-proc", worker, "copy", Library("src"), Library("d\\new"), "0"});
   ASSERT_TRUE(copy.has_value());
   EXPECT_EQ(copy->out.rfind("result 1\n", 0), 0u) << copy->out << copy->err;
   EXPECT_EQ(ReadFile(Native("d\\new")), "new content");

@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -103,6 +105,58 @@ const std::vector<std::string>& EmulatorCommand() {
   return command;
 }
 
+#ifndef _WIN32
+namespace {
+
+// The bytes of an ELF header that name the processor a program is for: its class and
+// byte order (e_ident[4], e_ident[5]) and its machine (e_machine, bytes 18 and 19). Empty
+// for a file that is no ELF program (a script, say).
+std::string MachineOf(const std::string& program) {
+  std::string head(20, '\0');
+  std::ifstream file(program, std::ios::binary);
+  if (!file.read(&head[0], static_cast<std::streamsize>(head.size()))) return std::string();
+  if (head[0] != '\x7f' || head.compare(1, 3, "ELF") != 0) return std::string();
+  return head.substr(4, 2) + head.substr(18, 2);
+}
+
+// Whether `program` starts through the emulator: it is built for the processor that this
+// test program runs on (which the emulator's /proc/self/exe shows as the test program).
+bool ThroughEmulator(const std::string& program) {
+  if (EmulatorCommand().empty()) return false;
+  static const std::string own = MachineOf("/proc/self/exe");
+  const std::string machine = MachineOf(program);
+  return !machine.empty() && machine == own;
+}
+
+}  // namespace
+#endif
+
+std::string PathToStart(const std::string& program) {
+#ifdef _WIN32
+  return program;
+#else
+  if (!ThroughEmulator(program)) return program;
+  static std::mutex mutex;
+  static TempDir scripts;
+  static int made = 0;
+  const std::lock_guard<std::mutex> lock(mutex);
+  // Each word in single quotes, a quote in it closed, escaped and opened again.
+  std::string script = "#!/bin/sh\nexec";
+  std::vector<std::string> words = EmulatorCommand();
+  words.push_back(program);
+  for (const std::string& word : words) {
+    script += " '";
+    for (const char c : word) script += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    script += "'";
+  }
+  script += " \"$@\"\n";
+  const std::string path = scripts / ("emulated-" + std::to_string(made++));
+  WriteFile(path, script);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+#endif
+}
+
 // ---- a started program --------------------------------------------------------------
 
 struct RunningProgram::State {
@@ -178,7 +232,9 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
   state_->pid = static_cast<long>(child.dwProcessId);
 #else
   std::vector<char*> argv;
-  for (const std::string& word : EmulatorCommand()) argv.push_back(const_cast<char*>(word.c_str()));
+  if (ThroughEmulator(program)) {
+    for (const std::string& word : EmulatorCommand()) argv.push_back(const_cast<char*>(word.c_str()));
+  }
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);

@@ -41,8 +41,15 @@ std::vector<std::pair<BrokenOutput, std::string>> BrokenOutputs();
 // The command that starts a program of this build on this machine before the program's
 // own path: a cross build whose programs run under an emulator (qemu-user without a binfmt
 // handler) names the emulator and its arguments; empty elsewhere. RunProgram and
-// RunningProgram start their children through it, and so do GoogleTest's death tests.
+// RunningProgram start the build's programs through it (an ELF file for the processor of
+// this test program; the build machine's own, /bin/sh say, start as they are), and so do
+// GoogleTest's death tests.
 const std::vector<std::string>& EmulatorCommand();
+
+// A path by which another program (a shell script, unshare) starts `program`: the program
+// itself, or, when it runs through the emulator, a script (in a temporary directory kept
+// for the life of the test program) that starts it so.
+std::string PathToStart(const std::string& program);
 
 // Runs `program` with `args` (passed as they are, no shell), `input` on its stdin, in the
 // current directory and environment of the test; waits for it to end, or at most

@@ -49,7 +49,7 @@ class ToolTest : public ::testing::Test {
   static ProcessResult Shell(const std::string& script, const std::vector<std::string>& words) {
     std::vector<std::string> args = {"-c", "T=\"$0\"; " + script};
 #ifdef LINDQAR_TOOL_PATH
-    args.push_back(LINDQAR_TOOL_PATH);
+    args.push_back(PathToStart(LINDQAR_TOOL_PATH));
 #endif
     args.insert(args.end(), words.begin(), words.end());
     std::optional<ProcessResult> result = RunProgram("/bin/bash", args);
