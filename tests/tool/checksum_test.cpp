@@ -98,6 +98,34 @@ TEST_F(ToolChecksum, SameNumbersAsTheLibrary) {
             (nlohmann::json{{"version", 1}, {"files", entries}, {"total", Hex(qevCheckSum(list))}}));
 }
 
+// Large files are read in two halves at once and the two checksums joined: the value is
+// the library's all the same, from 0 and continued (--total), whatever the halves' lengths
+// and wherever their line feeds fall (the library's header rule must not touch the second).
+TEST_F(ToolChecksum, LargeFilesGiveTheSameNumbersAsTheLibrary) {
+  TempDir dir;
+  const std::vector<std::string> files = {dir / "lines.cns", dir / "odd.bin"};
+  std::string lines = "H\n#c\n";
+  for (int i = 0; lines.size() < (std::size_t{17} << 20); ++i) lines += "line " + std::to_string(i) + "\n";
+  WriteFile(files[0], lines);
+  std::string odd((std::size_t{33} << 20) + 4097, '\0');
+  for (std::size_t i = 0; i < odd.size(); ++i) odd[i] = static_cast<char>((i * 131 + i / 4093) % 256);
+  WriteFile(files[1], odd);
+
+  CStringList list;
+  std::vector<std::string> expected;
+  for (const std::string& file : files) {
+    expected.push_back(SumLine(file));
+    list.AddTail(CString(file.c_str()));
+  }
+  expected.push_back("# total " + Hex(qevCheckSum(list)));
+  for (const std::string jobs : {"1", "2"}) {
+    SCOPED_TRACE("-j " + jobs);
+    const ProcessResult result = Run({"checksum", "-j", jobs, "--total", files[0], files[1]});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Lines(result.out), expected);
+  }
+}
+
 TEST_F(ToolChecksum, StandardInputWithoutFileOrAsDash) {
   const std::string input = "H\n#c\nabc";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"checksum"}, {"checksum", "-"}}) {

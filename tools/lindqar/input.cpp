@@ -38,6 +38,10 @@ bool InputFile::Read(void* buffer, std::size_t size, std::size_t& got) {
   return false;
 }
 
+bool InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got, int& error) const {
+  return lindqar::tool::ReadAt(*handle_, offset, buffer, size, got, error);
+}
+
 std::optional<std::uint64_t> InputFile::Size() const { return RegularFileSize(*handle_); }
 
 LineReader::LineReader(InputFile& file, char terminator, std::size_t longest)

@@ -31,6 +31,9 @@ class InputFile {
   bool Open(const std::string& name);
   // Up to `size` bytes; `got` 0 at the end. False, with Failure(), when the read failed.
   bool Read(void* buffer, std::size_t size, std::size_t& got);
+  // Up to `size` bytes of a regular file from `offset` on (see ReadAt in system.h), for
+  // several threads at once: the failure goes to `error`, not to Failure().
+  bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got, int& error) const;
   // The size of a regular file; nullopt for a stream.
   std::optional<std::uint64_t> Size() const;
   // The system's sentence for the last failure ("No such file or directory").

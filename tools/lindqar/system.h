@@ -51,6 +51,11 @@ std::optional<FileHandle> OpenForWriting(const std::string& name, int& error);
 std::optional<FileHandle> OpenTemporary(const std::string& directory, int& error);
 // Up to `size` bytes; `got` 0 at the end. False with `error` when the read failed.
 bool ReadFrom(FileHandle file, void* buffer, std::size_t size, std::size_t& got, int& error);
+// Up to `size` bytes of a regular file from `offset` on; `got` 0 at or past its end.
+// Several threads may read one handle so at once. The handle's own position is left as it
+// is on POSIX and moved on Windows: a handle read so is read so throughout. False with
+// `error` when the read failed.
+bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got, int& error);
 // All `size` bytes. False with `error` when a write failed.
 bool WriteTo(FileHandle file, const void* data, std::size_t size, int& error);
 // Back to the start of a file written before (a temporary one).

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
@@ -99,6 +100,25 @@ bool ReadFrom(FileHandle file, void* buffer, std::size_t size, std::size_t& got,
     }
     if (errno != EINTR) {
       got = 0;
+      error = errno;
+      return false;
+    }
+  }
+}
+
+bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got, int& error) {
+  got = 0;
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+    error = EOVERFLOW;
+    return false;
+  }
+  for (;;) {
+    const ssize_t n = ::pread(static_cast<int>(file), buffer, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return true;
+    }
+    if (errno != EINTR) {
       error = errno;
       return false;
     }

@@ -97,6 +97,28 @@ bool ReadFrom(FileHandle file, void* buffer, std::size_t size, std::size_t& got,
   return true;
 }
 
+bool ReadAt(FileHandle file, std::uint64_t offset, void* buffer, std::size_t size, std::size_t& got, int& error) {
+  got = 0;
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(static_cast<int>(file)));
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = EBADF;
+    return false;
+  }
+  // A read at an offset of its own; on a handle opened for synchronous reads the system
+  // completes it before it returns, and moves the handle's position past it.
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD n = 0;
+  if (!::ReadFile(handle, buffer, static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &n, &at)) {
+    if (::GetLastError() == ERROR_HANDLE_EOF) return true;
+    error = EIO;
+    return false;
+  }
+  got = n;
+  return true;
+}
+
 bool WriteTo(FileHandle file, const void* data, std::size_t size, int& error) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
