@@ -17,7 +17,10 @@
 //   LcpMergeSort<FoldedOrder> sort;
 //   sort.Run(entries);   // entries in order; sort.Lcp(k): the prefix entries k-1, k share
 //
-// The merge is stable. Each order compares by the key prefixes first (sort_keys.h).
+// Texts of 24 bytes or fewer on average are mostly told apart by their key prefixes alone;
+// for them std::sort over the prefixes moves less, and the shared prefixes of neighbours
+// are found once afterwards. The merge is stable. Each order compares by the key prefixes
+// first (sort_keys.h).
 #ifndef LINDQAR_STRINGS_SORTING_LCP_MERGE_SORT_H
 #define LINDQAR_STRINGS_SORTING_LCP_MERGE_SORT_H
 
@@ -119,6 +122,10 @@ int CompareBytesFrom(const Entry& a, const Entry& b, std::size_t from, std::size
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
 struct ByteOrder {
   static constexpr bool kLexicographic = true;
+  static bool Less(const Entry& a, const Entry& b) {
+    const int byKey = ComparePrefixes(a.key, b.key);
+    return byKey != 0 ? byKey < 0 : a.text < b.text;
+  }
   static int Compare(const Entry& a, const Entry& b, std::size_t from, std::size_t& lcp) {
     return detail::CompareBytesFrom<false>(a, b, from, lcp);
   }
@@ -128,6 +135,12 @@ struct ByteOrder {
 // prefixes are of folded bytes.
 struct FoldedOrder {
   static constexpr bool kLexicographic = true;
+  static bool Less(const Entry& a, const Entry& b) {
+    const int byKey = ComparePrefixes(a.key, b.key);
+    if (byKey != 0) return byKey < 0;
+    std::size_t unused = 0;
+    return detail::CompareBytesFrom<true>(a, b, detail::kPrefixBytes, unused) < 0;
+  }
   static int Compare(const Entry& a, const Entry& b, std::size_t from, std::size_t& lcp) {
     return detail::CompareBytesFrom<true>(a, b, from, lcp);
   }
@@ -140,6 +153,16 @@ class LcpMergeSort {
     const std::size_t n = entries.size();
     lcp_.assign(n, 0);
     if (n < 2) return;
+    // Short texts are mostly told apart by their key prefixes, and there the moves of the
+    // merge cost more than the comparisons it saves: std::sort, then the neighbours'
+    // prefixes.
+    std::size_t bytes = 0;
+    for (const Entry& entry : entries) bytes += entry.text.size();
+    if (bytes <= kShortTexts * n) {
+      std::sort(entries.begin(), entries.end(), Order::Less);
+      for (std::size_t k = 1; k < n; ++k) Order::Compare(entries[k - 1], entries[k], 0, lcp_[k]);
+      return;
+    }
     other_.resize(n);
     otherLcp_.resize(n);
     SortRange(entries.data(), lcp_.data(), other_.data(), otherLcp_.data(), n, false);
@@ -149,6 +172,8 @@ class LcpMergeSort {
   std::size_t Lcp(std::size_t k) const { return lcp_[k]; }
 
  private:
+  // The mean length of texts up to which std::sort does better.
+  static constexpr std::size_t kShortTexts = 24;
   // Runs this short are sorted by insertion, their neighbours' prefixes found afterwards.
   static constexpr std::size_t kShortRun = 12;
 

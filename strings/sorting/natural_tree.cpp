@@ -108,6 +108,12 @@ int TokenCompare(std::string_view first, std::string_view second, std::size_t fr
 // equal, resumed where they are known to be identical.
 struct TokenOrder {
   static constexpr bool kLexicographic = false;
+  static bool Less(const sortkey::Entry& a, const sortkey::Entry& b) {
+    const int byKey = sortkey::ComparePrefixes(a.key, b.key);
+    if (byKey != 0) return byKey < 0;
+    std::size_t unused = 0;
+    return TokenCompare(a.text, b.text, 0, unused) < 0;
+  }
   static int Compare(const sortkey::Entry& a, const sortkey::Entry& b, std::size_t from, std::size_t& lcp) {
     const int byKey = sortkey::ComparePrefixes(a.key, b.key);
     if (byKey != 0) {
