@@ -122,6 +122,7 @@ int CompareBytesFrom(const Entry& a, const Entry& b, std::size_t from, std::size
 // The platform's case-sensitive order: bytes unsigned, a prefix before the longer text.
 struct ByteOrder {
   static constexpr bool kLexicographic = true;
+  static constexpr bool kNeighbourLcps = true;
   static bool Less(const Entry& a, const Entry& b) {
     const int byKey = ComparePrefixes(a.key, b.key);
     return byKey != 0 ? byKey < 0 : a.text < b.text;
@@ -135,6 +136,7 @@ struct ByteOrder {
 // prefixes are of folded bytes.
 struct FoldedOrder {
   static constexpr bool kLexicographic = true;
+  static constexpr bool kNeighbourLcps = true;
   static bool Less(const Entry& a, const Entry& b) {
     const int byKey = ComparePrefixes(a.key, b.key);
     if (byKey != 0) return byKey < 0;
@@ -160,6 +162,7 @@ class LcpMergeSort {
     for (const Entry& entry : entries) bytes += entry.text.size();
     if (bytes <= kShortTexts * n) {
       std::sort(entries.begin(), entries.end(), Order::Less);
+      if (!Order::kNeighbourLcps) return;
       for (std::size_t k = 1; k < n; ++k) Order::Compare(entries[k - 1], entries[k], 0, lcp_[k]);
       return;
     }
@@ -168,7 +171,7 @@ class LcpMergeSort {
     SortRange(entries.data(), lcp_.data(), other_.data(), otherLcp_.data(), n, false);
   }
   // The prefix entries k - 1 and k share (exact for lexicographic orders, a lower bound
-  // otherwise); 0 for the first.
+  // otherwise); 0 for the first. Orders without kNeighbourLcps may leave 0 throughout.
   std::size_t Lcp(std::size_t k) const { return lcp_[k]; }
 
  private:

@@ -108,6 +108,8 @@ int TokenCompare(std::string_view first, std::string_view second, std::size_t fr
 // equal, resumed where they are known to be identical.
 struct TokenOrder {
   static constexpr bool kLexicographic = false;
+  // The tree finds where neighbours part itself.
+  static constexpr bool kNeighbourLcps = false;
   static bool Less(const sortkey::Entry& a, const sortkey::Entry& b) {
     const int byKey = sortkey::ComparePrefixes(a.key, b.key);
     if (byKey != 0) return byKey < 0;
