@@ -57,6 +57,19 @@ std::optional<std::string> UnwritableDirectory() {
 
 #else
 
+namespace {
+
+// The exit code of a child that ran a test body, -1 when it did not exit normally.
+int ExitCodeOf(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
 std::optional<int> RunWithFileSizeLimit(std::uint64_t limitBytes, const std::function<int()>& body) {
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
@@ -68,11 +81,7 @@ std::optional<int> RunWithFileSizeLimit(std::uint64_t limitBytes, const std::fun
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
     ::_exit(body());
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ExitCodeOf(child);
 }
 
 std::optional<int> RunWithoutFreeFileHandles(const std::function<int()>& body) {
@@ -90,11 +99,7 @@ std::optional<int> RunWithoutFreeFileHandles(const std::function<int()>& body) {
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(125);
     ::_exit(body());
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ExitCodeOf(child);
 }
 
 std::optional<std::string> UnreadableFile() {

@@ -36,12 +36,6 @@ const char* const kHostileNames[] = {
     "--prefix=x",
 };
 
-std::string Hex(unsigned long value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08lX", value & 0xFFFFFFFFul);
-  return text;
-}
-
 TEST_F(ToolArguments, EveryPositionalCommandTakesEachArgumentAsGiven) {
   TempDir dir;
   ScopedCwd cwd(dir.path());

@@ -22,12 +22,6 @@ namespace {
 
 using ToolChecksum = ToolTest;
 
-std::string Hex(unsigned long value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08lX", value & 0xFFFFFFFFul);
-  return text;
-}
-
 unsigned long FileSum(const std::string& file) {
   CCrc32Dynamic engine;
   engine.Init();

@@ -17,12 +17,6 @@ namespace {
 
 using ToolOperands = ToolTest;
 
-std::string Hex(unsigned long value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08lX", value & 0xFFFFFFFFul);
-  return text;
-}
-
 TEST_F(ToolOperands, StreamsAndOddNamesAsGnuToolsTakeThem) {
   if (IsWindows()) GTEST_SKIP() << "the shell's operands of POSIX";
   TempDir dir;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -70,6 +71,13 @@ class ToolTest : public ::testing::Test {
 #endif
   }
 };
+
+// A checksum as the tool prints it: eight upper-case hex digits of its low 32 bits.
+inline std::string Hex(unsigned long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08lX", value & 0xFFFFFFFFul);
+  return text;
+}
 
 // The lines of a program's output, without their line ends.
 inline std::vector<std::string> Lines(const std::string& text) {
