@@ -161,7 +161,7 @@ class LcpMergeSort {
     std::size_t bytes = 0;
     for (const Entry& entry : entries) bytes += entry.text.size();
     if (bytes <= kShortTexts * n) {
-      std::sort(entries.begin(), entries.end(), Order::Less);
+      SortByPrefixesThenTexts(entries);
       if (!Order::kNeighbourLcps) return;
       for (std::size_t k = 1; k < n; ++k) Order::Compare(entries[k - 1], entries[k], 0, lcp_[k]);
       return;
@@ -175,6 +175,27 @@ class LcpMergeSort {
   std::size_t Lcp(std::size_t k) const { return lcp_[k]; }
 
  private:
+  // Whether the texts of first..last are all the same: then they are in order as they are.
+  static bool Identical(Entries::const_iterator first, Entries::const_iterator last) {
+    return std::all_of(first + 1, last, [first](const Entry& e) { return e.text == first->text; });
+  }
+
+  // std::sort by the key prefixes alone, then each run of equal prefixes by the full order:
+  // the texts are read only there, each run's while they are in the cache, instead of at
+  // every comparison of the sort that meets two equal prefixes.
+  static void SortByPrefixesThenTexts(Entries& entries) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return ComparePrefixes(a.key, b.key) < 0;
+    });
+    const auto end = entries.end();
+    for (auto run = entries.begin(); run != end;) {
+      auto next = run + 1;
+      while (next != end && ComparePrefixes(next->key, run->key) == 0) ++next;
+      if (next - run > 1 && !Identical(run, next)) std::sort(run, next, Order::Less);
+      run = next;
+    }
+  }
+
   // The mean length of texts up to which std::sort does better.
   static constexpr std::size_t kShortTexts = 24;
   // Runs this short are sorted by insertion, their neighbours' prefixes found afterwards.

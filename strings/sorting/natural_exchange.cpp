@@ -545,6 +545,8 @@ class Descending {
   }
 
   void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
+    // One item comes out as it is.
+    if (size < 2) return;
     if (tree_.Ties(kid)) {
       frames_.push_back(Frame{kid.node, begin, size});
     } else {
