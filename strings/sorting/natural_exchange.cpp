@@ -27,6 +27,7 @@
 #include <cstdint>
 
 #include "strings/sorting/fenwick.h"
+#include "strings/sorting/natural_chain.h"
 #include "strings/sorting/natural_tree.h"
 #include "strings/sorting/turned_queue.h"
 
@@ -38,14 +39,6 @@ using natural::TreeKid;
 using natural::TreeNode;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-// An item of the sequence a node is sorted on: its position in the token order, and its
-// gap (§3): the number of items after it, up to the node's next item or the end, that beat
-// the node's texts.
-struct Item {
-  std::size_t pos;
-  std::uint64_t gap;
-};
 
 // Makes `v` hold at least n elements; scratch grows to the largest node that needs it.
 template <class T>
@@ -381,44 +374,83 @@ class Ascending {
 
   std::vector<std::size_t> Run(std::vector<Item> items) {
     items_ = std::move(items);
-    Emit(tree_.root, 0, items_.size());
+    Emit(tree_.root, 0, items_.size(), out_.data());
     while (!frames_.empty()) {
       const Frame frame = frames_.back();
       frames_.pop_back();
-      if (frame.step == Step::Interleave) {
-        interleaving_.Apply(frame.mark, frame.small, frame.size, &out_[frame.begin]);
-      } else if (tree_.nodes[frame.node].parallel) {
-        Parallel(frame);
-      } else {
-        Series(frame);
+      switch (frame.step) {
+        case Step::Interleave: interleaving_.Apply(frame.mark, frame.small, frame.size, frame.out + frame.begin); break;
+        case Step::Scatter: Scatter(frame); break;
+        case Step::Sort: Sort(frame); break;
       }
     }
     return std::move(out_);
   }
 
  private:
-  // What a frame stands for: a node's items to sort, or a parallel node whose parts are
-  // sorted and whose outputs are to be interleaved.
-  enum class Step { Sort, Interleave };
+  // What a frame stands for: a node's items to sort; a parallel node whose parts are
+  // sorted and whose outputs are to be interleaved; or the outputs of a child a chain
+  // left, to be moved to the places saved for them.
+  enum class Step { Sort, Interleave, Scatter };
 
   struct Frame {
     std::size_t node;
     std::size_t begin;
     std::size_t size;
     Step step;
-    std::size_t mark;   // Interleave: the places saved for it
-    std::size_t small;  // Interleave: the outputs of every part but the largest
+    std::size_t mark;   // Interleave, Scatter: the places saved for it
+    std::size_t small;  // Interleave: the outputs of every part but the largest; Scatter: the chain's begin
+    // Where the outputs go: out_, or spilled_ for the children a chain leaves.
+    std::size_t* out;
   };
 
   // A child's items, at begin..begin+size of the buffers: written out at once when they
   // tie nowhere (a node's sequence holds all its texts, so that is its range), queued
   // otherwise.
-  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
+  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size, std::size_t* out) {
     if (!tree_.Ties(kid)) {
-      for (std::size_t k = 0; k < size; ++k) out_[begin + k] = kid.lo + k;
+      for (std::size_t k = 0; k < size; ++k) out[begin + k] = kid.lo + k;
     } else {
-      frames_.push_back(Frame{kid.node, begin, size, Step::Sort, 0, 0});
+      frames_.push_back(Frame{kid.node, begin, size, Step::Sort, 0, 0, out});
     }
+  }
+
+  // A node whose largest child holds nearly all its texts is walked down as a chain; the
+  // children the chain leaves are sorted node by node on their own (never as chains: their
+  // outputs are spilled already) and moved to their places.
+  void Sort(const Frame& frame) {
+    const TreeNode& node = tree_.nodes[frame.node];
+    if (frame.out == out_.data()) {
+      const std::size_t heavy = Chain::Heaviest(tree_, node);
+      const TreeKid& kid = tree_.kids[node.firstKid + heavy];
+      const std::size_t end = heavy + 1 < node.kidCount ? tree_.kids[node.firstKid + heavy + 1].lo : node.hi;
+      if (Chain::Worth(frame.size, frame.size - (end - kid.lo))) {
+        RunChain(frame);
+        return;
+      }
+    }
+    if (node.parallel) {
+      Parallel(frame);
+    } else {
+      Series(frame);
+    }
+  }
+
+  void RunChain(const Frame& frame) {
+    Fit(spilled_, out_.size());
+    spills_.clear();
+    chain_.Run(tree_, frame.node, &items_[frame.begin], frame.size, &out_[frame.begin], &places_, &spills_);
+    for (const Spill& spill : spills_) {
+      const std::size_t begin = frame.begin + spill.begin;
+      frames_.push_back(Frame{0, begin, spill.size, Step::Scatter, spill.mark, frame.begin, nullptr});
+      Emit(spill.kid, begin, spill.size, spilled_.data());
+    }
+  }
+
+  void Scatter(const Frame& frame) {
+    for (std::size_t j = 0; j < frame.size; ++j)
+      out_[frame.small + places_[frame.mark + j]] = spilled_[frame.begin + j];
+    places_.resize(frame.mark);
   }
 
   void Series(const Frame& frame) {
@@ -430,7 +462,7 @@ class Ascending {
     std::size_t from = 0;
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       const std::size_t end = series_.End(k);
-      if (end > from) Emit(tree_.kids[node.firstKid + k], frame.begin + from, end - from);
+      if (end > from) Emit(tree_.kids[node.firstKid + k], frame.begin + from, end - from, frame.out);
       from = end;
     }
   }
@@ -456,9 +488,11 @@ class Ascending {
     }
     const std::size_t mark = interleaving_.Save(queue_.data(), labels_.Data(), parts_, s);
     std::copy(grouped_.data(), grouped_.data() + s, items);
-    frames_.push_back(Frame{frame.node, frame.begin, s, Step::Interleave, mark, parts_.Small()});
+    frames_.push_back(Frame{frame.node, frame.begin, s, Step::Interleave, mark, parts_.Small(), frame.out});
     for (std::size_t k = 0; k < node.kidCount; ++k) {
-      if (parts_.Size(k) > 0) Emit(tree_.kids[node.firstKid + k], frame.begin + parts_.Offset(k), parts_.Size(k));
+      if (parts_.Size(k) > 0) {
+        Emit(tree_.kids[node.firstKid + k], frame.begin + parts_.Offset(k), parts_.Size(k), frame.out);
+      }
     }
   }
 
@@ -479,8 +513,14 @@ class Ascending {
   std::vector<Item> items_;
   std::vector<Item> grouped_;
   std::vector<std::size_t> out_;
+  // The outputs of the children chains leave, before they move to their places.
+  std::vector<std::size_t> spilled_;
   std::vector<std::size_t> queue_;
   std::vector<Frame> frames_;
+  Chain chain_;
+  std::vector<Spill> spills_;
+  // The places of out_ the spilled outputs go to, each chain's relative to its begin.
+  std::vector<std::size_t> places_;
   Labels labels_;
   SeriesGaps series_;
   Parts parts_;

@@ -355,8 +355,38 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
     const int lower = j / 2 + (j % 7 == 0 ? j + 1 : 0);
     for (int k = 0; k < lower; ++k) farTurns.push_back("a" + std::to_string(rng() % 1000));
   }
-  const std::pair<const char*, const Items*> lists[] = {
-      {"words", &words}, {"names", &names}, {"deep", &deep}, {"far turns", &farTurns}};
+  // Texts cut from a few long words, some with a capital inside, with short ends of their
+  // own (some tied, some with numbers), and lower texts between them: at each letter of a
+  // word nearly all its texts go on together, a few part there.
+  Items sharedWords;
+  Items bases(3);
+  for (std::string& base : bases) base = RandomText(rng, "abcdefghij", 400) + std::string(200, 'e');
+  for (int k = 0; k < 2400; ++k) {
+    const std::string& base = bases[rng() % bases.size()];
+    std::string s = base.substr(0, 20 + rng() % 300);
+    if (rng() % 2 == 0) {
+      char& c = s[rng() % s.size()];
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+    sharedWords.push_back(s + RandomText(rng, "aAeE07", 3));
+    if (rng() % 3 == 0) sharedWords.push_back(base.substr(0, rng() % 60) + "a" + std::to_string(rng() % 50));
+  }
+  // The same with many lower texts after some of them: their queues turn many rounds.
+  Items sharedFarTurns;
+  for (int k = 0; k < 400; ++k) {
+    std::string s = "b" + bases[0].substr(0, 5 + rng() % 200);
+    if (rng() % 2 == 0) s[1 + rng() % (s.size() - 1)] -= 'a' - 'A';
+    sharedFarTurns.push_back(s + RandomText(rng, "aA0", 2));
+    if (rng() % 12 == 0) {
+      for (int j = 0; j < 200; ++j) sharedFarTurns.push_back("a" + std::to_string(rng() % 100));
+    }
+  }
+  const std::pair<const char*, const Items*> lists[] = {{"words", &words},
+                                                        {"names", &names},
+                                                        {"deep", &deep},
+                                                        {"far turns", &farTurns},
+                                                        {"shared words", &sharedWords},
+                                                        {"shared words, far turns", &sharedFarTurns}};
   for (const auto& [name, items] : lists) {
     for (int ascending : {1, 0}) {
       SCOPED_TRACE(std::string(name) + " ascending " + std::to_string(ascending));

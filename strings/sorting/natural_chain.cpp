@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+// The chain walk of the ascending natural sort. Items are named by their index in list
+// order (0..size_-1): a node's sequence is always its texts in list order, so the sequence
+// at each node of the chain is the set of items still present, and its gaps the present
+// items' gaps. The three Fenwick trees answer what the node-by-node sort reads off its
+// arrays: the sum of the gaps before an item, the number of items before it, and the q-th
+// free output place.
+#include "strings/sorting/natural_chain.h"
+
+#include <algorithm>
+
+namespace lindqar::exchange {
+
+using natural::Tree;
+using natural::TreeKid;
+using natural::TreeNode;
+
+namespace {
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+}  // namespace
+
+std::size_t Chain::Heaviest(const Tree& tree, const TreeNode& node) {
+  const TreeKid* kids = &tree.kids[node.firstKid];
+  std::size_t best = 0;
+  std::size_t bestSize = 0;
+  for (std::size_t k = 0; k < node.kidCount; ++k) {
+    const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
+    if (end - kids[k].lo > bestSize) {
+      best = k;
+      bestSize = end - kids[k].lo;
+    }
+  }
+  return best;
+}
+
+void Chain::Run(const Tree& tree, std::size_t node, Item* items, std::size_t s, std::size_t* out,
+                std::vector<std::size_t>* places, std::vector<Spill>* spills) {
+  tree_ = &tree;
+  items_ = items;
+  out_ = out;
+  places_ = places;
+  spills_ = spills;
+  cursor_ = 0;
+  Load(items, s, tree.nodes[node].lo);
+  for (;;) {
+    const TreeNode& at = tree.nodes[node];
+    const std::size_t heavy = Heaviest(tree, at);
+    const TreeKid& kid = tree.kids[at.firstKid + heavy];
+    const std::size_t light = (at.hi - at.lo) - (KidEnd(at, heavy) - kid.lo);
+    bool walked = kHeavy * light <= at.hi - at.lo;
+    if (walked) {
+      CollectLights(at, heavy);
+      walked = at.parallel ? Parallel(at) : Series(at, heavy);
+    }
+    if (!walked) {
+      Unload(node);
+      return;
+    }
+    Settle(at, heavy);
+    Remove(!at.parallel, heavy);
+    if (!tree.Ties(kid)) {
+      WriteOut(kid);
+      return;
+    }
+    node = kid.node;
+  }
+}
+
+void Chain::Load(const Item* items, std::size_t s, std::size_t lo) {
+  size_ = s;
+  lo_ = lo;
+  pos_.resize(s);
+  gap_.resize(s);
+  atOfPos_.resize(s);
+  for (std::size_t t = 0; t < s; ++t) {
+    pos_[t] = items[t].pos;
+    gap_[t] = items[t].gap;
+    atOfPos_[items[t].pos - lo] = t;
+  }
+  presentFlag_.assign(s, 1);
+  freeFlag_.assign(s, 1);
+  gapSums_.Build(s, [this](std::size_t t) { return gap_[t]; });
+  present_.Reset(s);
+  present_.FillOnes();
+  free_.Reset(s);
+  free_.FillOnes();
+}
+
+void Chain::CollectLights(const TreeNode& node, std::size_t heavy) {
+  lights_.clear();
+  const TreeKid* kids = &tree_->kids[node.firstKid];
+  for (std::size_t k = 0; k < node.kidCount; ++k) {
+    if (k == heavy) continue;
+    for (std::size_t pos = kids[k].lo; pos < KidEnd(node, k); ++pos) lights_.push_back(Light{atOfPos_[pos - lo_], k});
+  }
+  std::sort(lights_.begin(), lights_.end(), [](const Light& a, const Light& b) { return a.at < b.at; });
+  const std::size_t m = node.kidCount;
+  kidFirst_.assign(m + 1, 0);
+  for (const Light& light : lights_) ++kidFirst_[light.kid + 1];
+  for (std::size_t k = 0; k < m; ++k) kidFirst_[k + 1] += kidFirst_[k];
+  byKid_.resize(lights_.size());
+  lastOf_.assign(kidFirst_.begin(), kidFirst_.end() - 1);
+  for (std::size_t i = 0; i < lights_.size(); ++i) byKid_[lastOf_[lights_[i].kid]++] = i;
+  lightPlace_.resize(lights_.size());
+  lightGap_.assign(lights_.size(), 0);
+}
+
+// Series: child k's outputs take the block of places after the texts of the children
+// below it. Its gaps as the node-by-node sort counts them: an item's key is the gaps of
+// the items before it plus the items before it of lower children, and its gap the key of
+// its child's next item (or of the end) less its own. Before a light, the heavy items are
+// the items present less the lights before it.
+bool Chain::Series(const TreeNode& node, std::size_t heavy) {
+  const std::size_t m = node.kidCount;
+  std::size_t offset = 0;
+  for (std::size_t k = 0; k < m; ++k) {
+    const std::size_t size = KidEnd(node, k) - tree_->kids[node.firstKid + k].lo;
+    if (k != heavy) {
+      for (std::size_t j = kidFirst_[k]; j < kidFirst_[k + 1]; ++j) lightPlace_[byKid_[j]] = offset + j - kidFirst_[k];
+    }
+    offset += size;
+  }
+  lower_.Reset(m);
+  lastOf_.assign(m, kNone);
+  lastKey_.resize(m);
+  const auto keyOf = [&](std::size_t k, std::uint64_t gaps, std::size_t heavyBefore) {
+    return gaps + static_cast<std::uint64_t>(lower_.Prefix(k)) + (heavy < k ? heavyBefore : 0);
+  };
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
+    const auto [at, k] = lights_[i];
+    if (tree_->Ties(tree_->kids[node.firstKid + k])) {
+      const std::uint64_t key = keyOf(k, GapsBelow(at), ItemsBelow(at) - i);
+      if (lastOf_[k] != kNone) lightGap_[lastOf_[k]] = key - lastKey_[k];
+      lastOf_[k] = i;
+      lastKey_[k] = key;
+    }
+    lower_.Add(k, 1);
+  }
+  const std::size_t heavyCount = ItemsBelow(size_) - lights_.size();
+  for (std::size_t k = 0; k < m; ++k) {
+    if (lastOf_[k] != kNone) lightGap_[lastOf_[k]] = keyOf(k, GapsBelow(size_), heavyCount) - lastKey_[k];
+  }
+  return true;
+}
+
+// Parallel: the queue as a tape. Each join and each turn writes one slot at the tape's
+// end, and each turn reads one from its front, so after b turns the front is tape place b,
+// and a slot written at place b is read (credited one turn, written again at the end) by
+// turn b. A light slot joins at place (items before it) + (turns before it); the turns of
+// item e are read while the tape's end stays e's items joined on, so a slot met by them
+// comes round again every that many turns. The final queue starts at the tape's place
+// (all turns), so a slot that is never read again ends at its place less that.
+bool Chain::Parallel(const TreeNode& node) {
+  const std::uint64_t total = GapsBelow(size_);
+  const std::size_t budget = (node.hi - node.lo) / 4 + 16;
+  credits_.clear();
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
+    const std::size_t at = lights_[i].at;
+    std::uint64_t b = ItemsBelow(at) + GapsBelow(at);
+    while (b < total) {
+      // The item whose turns reach tape place b: the first whose gaps up to it pass b.
+      const std::size_t e = gapSums_.Kth(static_cast<std::ptrdiff_t>(b) + 1);
+      const std::uint64_t joined = ItemsBelow(e + 1);
+      const std::uint64_t end = GapsBelow(e + 1);
+      const std::uint64_t count = (end - 1 - b) / joined + 1;
+      credits_.push_back(Credit{e, static_cast<std::size_t>(count), i});
+      // Beyond this many, walking the node by node is the cheaper.
+      if (credits_.size() > budget) return false;
+      b += count * joined;
+    }
+    lightPlace_[i] = static_cast<std::size_t>(b - total);
+  }
+  // A light child's gaps: the turns its slots received, each for the child's last item
+  // that joined before them.
+  for (const Credit& credit : credits_) {
+    const std::size_t k = lights_[credit.light].kid;
+    if (!tree_->Ties(tree_->kids[node.firstKid + k])) continue;
+    const std::size_t* first = &byKid_[kidFirst_[k]];
+    const std::size_t* last = &byKid_[kidFirst_[k + 1]];
+    const std::size_t* after =
+        std::upper_bound(first, last, credit.at, [this](std::size_t at, std::size_t i) { return at < lights_[i].at; });
+    lightGap_[after[-1]] += credit.count;
+  }
+  return true;
+}
+
+void Chain::Settle(const TreeNode& node, std::size_t heavy) {
+  taken_.clear();
+  for (std::size_t k = 0; k < node.kidCount; ++k) {
+    if (k == heavy || kidFirst_[k] == kidFirst_[k + 1]) continue;
+    const TreeKid& kid = tree_->kids[node.firstKid + k];
+    const std::size_t* members = &byKid_[kidFirst_[k]];
+    const std::size_t count = kidFirst_[k + 1] - kidFirst_[k];
+    sortedPlaces_.resize(count);
+    for (std::size_t j = 0; j < count; ++j) sortedPlaces_[j] = lightPlace_[members[j]];
+    std::sort(sortedPlaces_.begin(), sortedPlaces_.end());
+    for (std::size_t& place : sortedPlaces_) place = FreePlace(place);
+    taken_.insert(taken_.end(), sortedPlaces_.begin(), sortedPlaces_.end());
+    if (!tree_->Ties(kid)) {
+      for (std::size_t j = 0; j < count; ++j) out_[sortedPlaces_[j]] = kid.lo + j;
+      continue;
+    }
+    const std::size_t begin = cursor_;
+    cursor_ += count;
+    for (std::size_t j = 0; j < count; ++j) {
+      items_[begin + j] = Item{pos_[lights_[members[j]].at], lightGap_[members[j]]};
+    }
+    const std::size_t mark = places_->size();
+    places_->insert(places_->end(), sortedPlaces_.begin(), sortedPlaces_.end());
+    spills_->push_back(Spill{kid, begin, count, mark});
+  }
+}
+
+void Chain::Remove(bool series, std::size_t heavy) {
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
+    const std::size_t at = lights_[i].at;
+    gapSums_.Add(at, -static_cast<std::ptrdiff_t>(gap_[at]));
+    present_.Add(at, -1);
+    presentFlag_[at] = 0;
+  }
+  // Adds `delta` to the gap of the last heavy item below index `end`, if there is one.
+  const auto moveTo = [this](std::size_t end, std::int64_t delta) {
+    const std::ptrdiff_t rank = present_.Prefix(end);
+    if (rank == 0 || delta == 0) return;
+    const std::size_t to = present_.Kth(rank);
+    gap_[to] = static_cast<std::uint64_t>(static_cast<std::int64_t>(gap_[to]) + delta);
+    gapSums_.Add(to, static_cast<std::ptrdiff_t>(delta));
+  };
+  for (std::size_t i = 0; i < lights_.size(); ++i) {
+    const auto [at, k] = lights_[i];
+    const std::uint64_t beats = series && k < heavy ? 1 : 0;
+    moveTo(at, static_cast<std::int64_t>(gap_[at] + beats));
+    gap_[at] = 0;
+  }
+  for (const Credit& credit : credits_) moveTo(credit.at + 1, -static_cast<std::int64_t>(credit.count));
+  credits_.clear();
+  for (const std::size_t place : taken_) {
+    free_.Add(place, -1);
+    freeFlag_[place] = 0;
+  }
+}
+
+void Chain::Unload(std::size_t node) {
+  const std::size_t begin = cursor_;
+  for (std::size_t t = 0; t < size_; ++t) {
+    if (presentFlag_[t] != 0) items_[cursor_++] = Item{pos_[t], gap_[t]};
+  }
+  const std::size_t mark = places_->size();
+  for (std::size_t q = 0; q < size_; ++q) {
+    if (freeFlag_[q] != 0) places_->push_back(q);
+  }
+  spills_->push_back(Spill{TreeKid{tree_->nodes[node].lo, node}, begin, cursor_ - begin, mark});
+}
+
+void Chain::WriteOut(const TreeKid& kid) {
+  std::size_t pos = kid.lo;
+  for (std::size_t q = 0; q < size_; ++q) {
+    if (freeFlag_[q] != 0) out_[q] = pos++;
+  }
+}
+
+}  // namespace lindqar::exchange

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: MIT
+// Internal: the ascending natural sort's walk down a chain of nodes that each hand nearly
+// all their texts to one child, for the natural list sort (natural_exchange.cpp).
+//
+//   // 60 000 texts that share a long word, each with its own end and some with a capital
+//   // inside it: each node of the word holds all texts but the few that part there.
+//   Chain chain;
+//   chain.Run(tree, node, items, s, out, &places, &spills);
+//   // out holds what the chain settled; each spill is a small child to sort on its own,
+//   // its outputs going to the places saved for it.
+//
+// Sorting node by node costs the node's size at each node, so a chain of d such nodes
+// costs d times its texts. The walk here keeps the chain's sequence in Fenwick trees over
+// its items in list order (their gaps, and which of them are still in the sequence) and
+// over its output places (which are still free), and at each node takes out only the texts
+// that part there: O(t log s) for t texts parting, and nothing for the others. The
+// heavy child's sequence is the node's, less those texts, with their gaps moved onto the
+// heavy items before them (docs/natural-exchange-sort.md, §8).
+#ifndef LINDQAR_STRINGS_SORTING_NATURAL_CHAIN_H
+#define LINDQAR_STRINGS_SORTING_NATURAL_CHAIN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "strings/sorting/fenwick.h"
+#include "strings/sorting/natural_tree.h"
+
+namespace lindqar::exchange {
+
+// An item of the sequence a node is sorted on: its position in the token order, and its
+// gap: the number of items after it, up to the node's next item or the end, that beat the
+// node's texts.
+struct Item {
+  std::size_t pos;
+  std::uint64_t gap;
+};
+
+// A child the chain leaves to be sorted on its own: its items at items[begin..begin+size)
+// in list order with their gaps, its outputs for the places saved at places[mark..].
+struct Spill {
+  natural::TreeKid kid;
+  std::size_t begin;
+  std::size_t size;
+  std::size_t mark;
+};
+
+class Chain {
+ public:
+  // Whether a node of s texts, of which `light` are outside its largest child, is worth
+  // walking as a chain rather than node by node.
+  static bool Worth(std::size_t s, std::size_t light) { return s >= kMinimum && kHeavy * light <= s; }
+
+  // The largest child of a node: its index among the node's children.
+  static std::size_t Heaviest(const natural::Tree& tree, const natural::TreeNode& node);
+
+  // Walks down from `node`, whose sequence is items[0..s) (all its texts), its outputs for
+  // out[0..s). Writes the outputs it settles to out; each child it leaves is appended to
+  // `spills`, its items written to items[...] and the places its outputs take (indices of
+  // out) to `places`.
+  void Run(const natural::Tree& tree, std::size_t node, Item* items, std::size_t s, std::size_t* out,
+           std::vector<std::size_t>* places, std::vector<Spill>* spills);
+
+ private:
+  static constexpr std::size_t kMinimum = 256;
+  static constexpr std::size_t kHeavy = 8;
+
+  // A text that parts at the node at hand: its index in list order and its child.
+  struct Light {
+    std::size_t at;
+    std::size_t kid;
+  };
+  // Turns received by the slot of lights_[light] after item `at` joined: `count` of them.
+  struct Credit {
+    std::size_t at;
+    std::size_t count;
+    std::size_t light;
+  };
+
+  void Load(const Item* items, std::size_t s, std::size_t lo);
+  // lights_ for the node at hand, in list order, and byKid_: their indices grouped by
+  // child, each child's in list order, kidFirst_[k] where child k's begin.
+  void CollectLights(const natural::TreeNode& node, std::size_t heavy);
+  bool Series(const natural::TreeNode& node, std::size_t heavy);
+  bool Parallel(const natural::TreeNode& node);
+  // Each light child's outputs: written out when it ties nowhere, spilled otherwise, on
+  // the free places lightPlace_ names (counted among the free places, from 0).
+  void Settle(const natural::TreeNode& node, std::size_t heavy);
+  // Takes the lights out of the sequence: each one's gap (and one more when it beats the
+  // heavy child's texts) moves to the heavy item before it, and each credit is taken from
+  // the heavy item that joined last before it; then their output places are no longer free.
+  void Remove(bool series, std::size_t heavy);
+  // The sequence left at `node`, spilled to be sorted node by node.
+  void Unload(std::size_t node);
+  // The outputs of a heavy child that ties nowhere: its texts in token order.
+  void WriteOut(const natural::TreeKid& kid);
+  std::size_t KidEnd(const natural::TreeNode& node, std::size_t k) const {
+    return k + 1 < node.kidCount ? tree_->kids[node.firstKid + k + 1].lo : node.hi;
+  }
+  // The place of the q-th free output place (q from 0).
+  std::size_t FreePlace(std::size_t q) const { return free_.Kth(static_cast<std::ptrdiff_t>(q) + 1); }
+  std::uint64_t GapsBelow(std::size_t at) const { return static_cast<std::uint64_t>(gapSums_.Prefix(at)); }
+  std::size_t ItemsBelow(std::size_t at) const { return static_cast<std::size_t>(present_.Prefix(at)); }
+
+  const natural::Tree* tree_ = nullptr;
+  Item* items_ = nullptr;
+  std::size_t* out_ = nullptr;
+  std::vector<std::size_t>* places_ = nullptr;
+  std::vector<Spill>* spills_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t lo_ = 0;
+  // Where the next spill's items go.
+  std::size_t cursor_ = 0;
+
+  // By index in list order (0..size_-1): the item's position, its gap, whether it is still
+  // in the sequence; the sums of the gaps and of the items still there.
+  std::vector<std::size_t> pos_;
+  std::vector<std::uint64_t> gap_;
+  std::vector<unsigned char> presentFlag_;
+  Fenwick gapSums_;
+  Fenwick present_;
+  // By output place: whether it is still free, and their count.
+  std::vector<unsigned char> freeFlag_;
+  Fenwick free_;
+  // By position less lo_: the item's index in list order.
+  std::vector<std::size_t> atOfPos_;
+
+  std::vector<Light> lights_;
+  std::vector<std::size_t> byKid_;
+  std::vector<std::size_t> kidFirst_;
+  std::vector<std::size_t> lightPlace_;
+  std::vector<std::uint64_t> lightGap_;
+  std::vector<Credit> credits_;
+  // The output places the lights take, indices of out_.
+  std::vector<std::size_t> taken_;
+  std::vector<std::size_t> sortedPlaces_;
+  // Series: the lights of lower children, by child, and each child's last light and key.
+  Fenwick lower_;
+  std::vector<std::size_t> lastOf_;
+  std::vector<std::uint64_t> lastKey_;
+};
+
+}  // namespace lindqar::exchange
+
+#endif  // LINDQAR_STRINGS_SORTING_NATURAL_CHAIN_H
