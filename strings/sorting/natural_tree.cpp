@@ -126,11 +126,97 @@ struct TokenOrder {
   }
 };
 
+// Whether any of eight bytes is a digit: a byte of w ^ "00000000" below 10.
+bool HasDigit(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t x = w ^ (kOnes * '0');
+  return ((x - kOnes * 10) & ~x & (kOnes * 0x80)) != 0;
+}
+
+// Whether any of eight bytes is zero.
+bool HasZero(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  return ((w - kOnes) & ~w & (kOnes * 0x80)) != 0;
+}
+
+// Whether no text holds a digit or, before its end, a zero byte. Then every byte is a
+// token, and the token order is the lexicographic order of the texts' bytes read as their
+// symbols of sort_keys.h (a weight, then the byte's value; the end first).
+bool AllSymbols(const sortkey::Entries& entries) {
+  for (const sortkey::Entry& entry : entries) {
+    const char* p = entry.text.data();
+    const std::size_t size = entry.text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      if (HasDigit(w) || HasZero(w)) return false;
+    }
+    for (; i < size; ++i) {
+      if (IsDigit(static_cast<unsigned char>(p[i])) || p[i] == 0) return false;
+    }
+  }
+  return true;
+}
+
+// The token order of texts that AllSymbols accepts, as a lexicographic order: the merge
+// sort takes a head that shares more with the last entry written without comparing, and
+// gives the exact prefix that neighbours share, which is where they part.
+struct SymbolOrder {
+  static constexpr bool kLexicographic = true;
+  static constexpr bool kNeighbourLcps = true;
+  static bool Less(const sortkey::Entry& a, const sortkey::Entry& b) {
+    std::size_t unused = 0;
+    return Compare(a, b, 0, unused) < 0;
+  }
+  // The texts' symbols from `from` on, `from` at most the prefix they share: -1, 0 or 1,
+  // and in `lcp` the prefix they share. A byte is one symbol, so the key prefixes' first
+  // differing symbol is the first differing byte.
+  static int Compare(const sortkey::Entry& a, const sortkey::Entry& b, std::size_t from, std::size_t& lcp) {
+    const std::size_t common = std::min(a.text.size(), b.text.size());
+    if (from < sortkey::detail::kPrefixBytes) {
+      const int byKey = sortkey::ComparePrefixes(a.key, b.key);
+      if (byKey != 0) {
+        lcp = std::min(sortkey::detail::FirstDifferingByte(a.key, b.key), common);
+        return byKey;
+      }
+      from = std::max(from, std::min(sortkey::detail::kPrefixBytes, common));
+    }
+    const char* x = a.text.data();
+    const char* y = b.text.data();
+    std::size_t i = from;
+    for (; i + 8 <= common; i += 8) {
+      if (sortkey::detail::LoadBigEndian(x + i) != sortkey::detail::LoadBigEndian(y + i)) break;
+    }
+    while (i < common && x[i] == y[i]) ++i;
+    lcp = i;
+    if (i == common) return a.text.size() < b.text.size() ? -1 : a.text.size() > b.text.size() ? 1 : 0;
+    const auto& ofByte = sortkey::detail::kNatural.ofByte;
+    return ofByte[static_cast<unsigned char>(x[i])] < ofByte[static_cast<unsigned char>(y[i])] ? -1 : 1;
+  }
+};
+
 // The tokens of from..to, which ends between tokens: a byte each, and one per digit run.
+// Eight bytes at a time where they hold no digit.
 std::uint32_t Tokens(const unsigned char* from, const unsigned char* to) {
   std::uint32_t tokens = 0;
-  for (const unsigned char* p = from; p != to; ++p) {
-    if (!IsDigit(*p) || p == from || !IsDigit(p[-1])) ++tokens;
+  bool afterDigit = false;
+  const unsigned char* p = from;
+  while (p != to) {
+    if (to - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, sizeof w);
+      if (!HasDigit(w)) {
+        tokens += 8;
+        p += 8;
+        afterDigit = false;
+        continue;
+      }
+    }
+    const bool digit = IsDigit(*p);
+    if (!digit || !afterDigit) ++tokens;
+    afterDigit = digit;
+    ++p;
   }
   return tokens;
 }
@@ -152,7 +238,19 @@ Split Part(std::string_view first, std::string_view second, std::uint32_t* depth
   bool identical = true;
   for (;;) {
     const unsigned char* const start = a;
-    detail::SkipCommonPrefix(a, b, detail::Identical);
+    const auto at = static_cast<std::size_t>(a - Bytes(first.data()));
+    if (at == static_cast<std::size_t>(b - Bytes(second.data()))) {
+      // The identical bytes eight at a time, then back to where a digit run began.
+      const std::size_t end = IdenticalUpTo(first, second, at);
+      a += end - at;
+      b += end - at;
+      while (a != start && IsDigit(a[-1])) {
+        --a;
+        --b;
+      }
+    } else {
+      detail::SkipCommonPrefix(a, b, detail::Identical);
+    }
     if (depth != nullptr) *depth += Tokens(start, a);
     if (IsDigit(*a) && IsDigit(*b)) {
       const unsigned char* runA = a;
@@ -230,7 +328,42 @@ void BuildNodes(const std::vector<std::uint32_t>& levels, Tree& tree) {
 
 }  // namespace
 
+namespace {
+
+// The tree of texts that AllSymbols accepts: neighbours part where their shared prefix
+// ends, after that many tokens, tied where the bytes there weigh the same.
+Tree BuildSymbolTree(sortkey::Entries sorted) {
+  const std::size_t n = sorted.size();
+  sortkey::LcpMergeSort<SymbolOrder> sort;
+  sort.Run(sorted);
+  Tree tree;
+  tree.order.resize(n);
+  for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
+  std::vector<std::uint32_t> levels(n, 0);
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t lcp = sort.Lcp(k);
+    const std::string_view first = sorted[k - 1].text;
+    const std::string_view second = sorted[k].text;
+    const auto x = static_cast<unsigned char>(lcp < first.size() ? first[lcp] : 0);
+    const auto y = static_cast<unsigned char>(lcp < second.size() ? second[lcp] : 0);
+    const auto depth = static_cast<std::uint32_t>(lcp);
+    if (x == y) {
+      levels[k] = kIdentical;
+    } else if (kWeight[x] == kWeight[y]) {
+      levels[k] = 2 * depth + 1;
+      tree.ties = true;
+    } else {
+      levels[k] = 2 * depth;
+    }
+  }
+  if (tree.ties) BuildNodes(levels, tree);
+  return tree;
+}
+
+}  // namespace
+
 Tree BuildTree(sortkey::Entries entries) {
+  if (AllSymbols(entries)) return BuildSymbolTree(std::move(entries));
   sortkey::Entries sorted = std::move(entries);
   const std::size_t n = sorted.size();
   // The key prefixes settle most comparisons; the texts are read where two are equal.

@@ -371,6 +371,13 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
     sharedWords.push_back(s + RandomText(rng, "aAeE07", 3));
     if (rng() % 3 == 0) sharedWords.push_back(base.substr(0, rng() % 60) + "a" + std::to_string(rng() % 50));
   }
+  // The same of letters alone, which the sort reads as one symbol per byte.
+  Items sharedLetters;
+  for (int k = 0; k < 2000; ++k) {
+    std::string s = bases[1].substr(0, 20 + rng() % 300);
+    if (rng() % 2 == 0) s[rng() % s.size()] -= 'a' - 'A';
+    sharedLetters.push_back(s + RandomText(rng, "aAeE/", 3));
+  }
   // The same with many lower texts after some of them: their queues turn many rounds.
   Items sharedFarTurns;
   for (int k = 0; k < 400; ++k) {
