@@ -19,6 +19,64 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 }  // namespace
 
+void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps) {
+  const std::size_t n = gaps.size();
+  tree_.assign(n + 1, Node{0, 0});
+  top_ = 1;
+  while (top_ * 2 <= n) top_ *= 2;
+  for (std::size_t i = 1; i <= n; ++i) {
+    tree_[i].gaps += static_cast<std::int64_t>(gaps[i - 1]);
+    tree_[i].items += 1;
+    const std::size_t up = i + (i & (~i + 1));
+    if (up <= n) {
+      tree_[up].gaps += tree_[i].gaps;
+      tree_[up].items += tree_[i].items;
+    }
+  }
+}
+
+void Chain::Sums::Add(std::size_t at, std::int64_t gaps, std::int64_t items) {
+  for (std::size_t i = at + 1; i < tree_.size(); i += i & (~i + 1)) {
+    tree_[i].gaps += gaps;
+    tree_[i].items += items;
+  }
+}
+
+Chain::Sums::Below Chain::Sums::Prefix(std::size_t end) const {
+  std::int64_t gaps = 0;
+  std::int64_t items = 0;
+  for (std::size_t i = end; i > 0; i -= i & (~i + 1)) {
+    gaps += tree_[i].gaps;
+    items += tree_[i].items;
+  }
+  return Below{static_cast<std::uint64_t>(gaps), static_cast<std::uint64_t>(items)};
+}
+
+std::size_t Chain::Sums::FirstPast(std::uint64_t turns, Below* below) const {
+  std::size_t at = 0;
+  std::int64_t gaps = 0;
+  std::int64_t items = 0;
+  const auto limit = static_cast<std::int64_t>(turns);
+  for (std::size_t step = top_; step > 0; step /= 2) {
+    if (at + step < tree_.size() && gaps + tree_[at + step].gaps <= limit) {
+      at += step;
+      gaps += tree_[at].gaps;
+      items += tree_[at].items;
+    }
+  }
+  *below = Below{static_cast<std::uint64_t>(gaps), static_cast<std::uint64_t>(items)};
+  return at;
+}
+
+std::size_t Chain::PresentAtOrBelow(std::size_t at) {
+  std::size_t x = at + 1;
+  while (link_[x] != x) {
+    link_[x] = link_[link_[x]];
+    x = link_[x];
+  }
+  return x;
+}
+
 std::size_t Chain::Heaviest(const Tree& tree, const TreeNode& node) {
   const TreeKid* kids = &tree.kids[node.firstKid];
   std::size_t best = 0;
@@ -79,9 +137,9 @@ void Chain::Load(const Item* items, std::size_t s, std::size_t lo) {
   }
   presentFlag_.assign(s, 1);
   freeFlag_.assign(s, 1);
-  gapSums_.Build(s, [this](std::size_t t) { return gap_[t]; });
-  present_.Reset(s);
-  present_.FillOnes();
+  sums_.Build(gap_);
+  link_.resize(s + 1);
+  for (std::size_t x = 0; x <= s; ++x) link_[x] = x;
   free_.Reset(s);
   free_.FillOnes();
 }
@@ -129,16 +187,18 @@ bool Chain::Series(const TreeNode& node, std::size_t heavy) {
   for (std::size_t i = 0; i < lights_.size(); ++i) {
     const auto [at, k] = lights_[i];
     if (tree_->Ties(tree_->kids[node.firstKid + k])) {
-      const std::uint64_t key = keyOf(k, GapsBelow(at), ItemsBelow(at) - i);
+      const Sums::Below below = sums_.Prefix(at);
+      const std::uint64_t key = keyOf(k, below.gaps, static_cast<std::size_t>(below.items) - i);
       if (lastOf_[k] != kNone) lightGap_[lastOf_[k]] = key - lastKey_[k];
       lastOf_[k] = i;
       lastKey_[k] = key;
     }
     lower_.Add(k, 1);
   }
-  const std::size_t heavyCount = ItemsBelow(size_) - lights_.size();
+  const Sums::Below all = sums_.Prefix(size_);
+  const std::size_t heavyCount = static_cast<std::size_t>(all.items) - lights_.size();
   for (std::size_t k = 0; k < m; ++k) {
-    if (lastOf_[k] != kNone) lightGap_[lastOf_[k]] = keyOf(k, GapsBelow(size_), heavyCount) - lastKey_[k];
+    if (lastOf_[k] != kNone) lightGap_[lastOf_[k]] = keyOf(k, all.gaps, heavyCount) - lastKey_[k];
   }
   return true;
 }
@@ -151,17 +211,20 @@ bool Chain::Series(const TreeNode& node, std::size_t heavy) {
 // comes round again every that many turns. The final queue starts at the tape's place
 // (all turns), so a slot that is never read again ends at its place less that.
 bool Chain::Parallel(const TreeNode& node) {
-  const std::uint64_t total = GapsBelow(size_);
+  const std::uint64_t total = sums_.Prefix(size_).gaps;
   const std::size_t budget = (node.hi - node.lo) / 4 + 16;
   credits_.clear();
   for (std::size_t i = 0; i < lights_.size(); ++i) {
     const std::size_t at = lights_[i].at;
-    std::uint64_t b = ItemsBelow(at) + GapsBelow(at);
+    const Sums::Below before = sums_.Prefix(at);
+    std::uint64_t b = before.items + before.gaps;
     while (b < total) {
-      // The item whose turns reach tape place b: the first whose gaps up to it pass b.
-      const std::size_t e = gapSums_.Kth(static_cast<std::ptrdiff_t>(b) + 1);
-      const std::uint64_t joined = ItemsBelow(e + 1);
-      const std::uint64_t end = GapsBelow(e + 1);
+      // The item whose turns reach tape place b: the first whose gaps up to it pass b. It
+      // has turns, so it is present.
+      Sums::Below below{};
+      const std::size_t e = sums_.FirstPast(b, &below);
+      const std::uint64_t joined = below.items + 1;
+      const std::uint64_t end = below.gaps + gap_[e];
       const std::uint64_t count = (end - 1 - b) / joined + 1;
       credits_.push_back(Credit{e, static_cast<std::size_t>(count), i});
       // Beyond this many, walking the node by node is the cheaper.
@@ -214,25 +277,25 @@ void Chain::Settle(const TreeNode& node, std::size_t heavy) {
 void Chain::Remove(bool series, std::size_t heavy) {
   for (std::size_t i = 0; i < lights_.size(); ++i) {
     const std::size_t at = lights_[i].at;
-    gapSums_.Add(at, -static_cast<std::ptrdiff_t>(gap_[at]));
-    present_.Add(at, -1);
+    sums_.Add(at, -static_cast<std::int64_t>(gap_[at]), -1);
     presentFlag_[at] = 0;
+    link_[at + 1] = at;
   }
-  // Adds `delta` to the gap of the last heavy item below index `end`, if there is one.
-  const auto moveTo = [this](std::size_t end, std::int64_t delta) {
-    const std::ptrdiff_t rank = present_.Prefix(end);
-    if (rank == 0 || delta == 0) return;
-    const std::size_t to = present_.Kth(rank);
-    gap_[to] = static_cast<std::uint64_t>(static_cast<std::int64_t>(gap_[to]) + delta);
-    gapSums_.Add(to, static_cast<std::ptrdiff_t>(delta));
+  // Adds `delta` to the gap of the last heavy item at or below `at`, if there is one.
+  const auto moveTo = [this](std::size_t at, std::int64_t delta) {
+    const std::size_t to = PresentAtOrBelow(at);
+    if (to == 0 || delta == 0) return;
+    gap_[to - 1] = static_cast<std::uint64_t>(static_cast<std::int64_t>(gap_[to - 1]) + delta);
+    sums_.Add(to - 1, delta, 0);
   };
   for (std::size_t i = 0; i < lights_.size(); ++i) {
     const auto [at, k] = lights_[i];
     const std::uint64_t beats = series && k < heavy ? 1 : 0;
-    moveTo(at, static_cast<std::int64_t>(gap_[at] + beats));
+    // The item before: at - 1, or none for the first.
+    if (at > 0) moveTo(at - 1, static_cast<std::int64_t>(gap_[at] + beats));
     gap_[at] = 0;
   }
-  for (const Credit& credit : credits_) moveTo(credit.at + 1, -static_cast<std::int64_t>(credit.count));
+  for (const Credit& credit : credits_) moveTo(credit.at, -static_cast<std::int64_t>(credit.count));
   credits_.clear();
   for (const std::size_t place : taken_) {
     free_.Add(place, -1);

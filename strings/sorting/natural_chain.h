@@ -77,6 +77,30 @@ class Chain {
     std::size_t light;
   };
 
+  // Sums over the items in list order of their gaps and of the items still present, in
+  // one Fenwick tree so that one walk answers both.
+  class Sums {
+   public:
+    struct Below {
+      std::uint64_t gaps;
+      std::uint64_t items;
+    };
+    // Every item present, item t with gap gaps[t].
+    void Build(const std::vector<std::uint64_t>& gaps);
+    void Add(std::size_t at, std::int64_t gaps, std::int64_t items);
+    Below Prefix(std::size_t end) const;
+    // The first item whose gaps, with those below it, exceed `turns`; and the sums below it.
+    std::size_t FirstPast(std::uint64_t turns, Below* below) const;
+
+   private:
+    struct Node {
+      std::int64_t gaps;
+      std::int64_t items;
+    };
+    std::vector<Node> tree_;
+    std::size_t top_ = 1;
+  };
+
   void Load(const Item* items, std::size_t s, std::size_t lo);
   // lights_ for the node at hand, in list order, and byKid_: their indices grouped by
   // child, each child's in list order, kidFirst_[k] where child k's begin.
@@ -99,8 +123,10 @@ class Chain {
   }
   // The place of the q-th free output place (q from 0).
   std::size_t FreePlace(std::size_t q) const { return free_.Kth(static_cast<std::ptrdiff_t>(q) + 1); }
-  std::uint64_t GapsBelow(std::size_t at) const { return static_cast<std::uint64_t>(gapSums_.Prefix(at)); }
-  std::size_t ItemsBelow(std::size_t at) const { return static_cast<std::size_t>(present_.Prefix(at)); }
+  // The last item present at or below `at` plus one (0 when there is none): presence is a
+  // forest of links to the item below, each item's a loop while it is present, so a
+  // removed item is passed over in amortised constant time.
+  std::size_t PresentAtOrBelow(std::size_t at);
 
   const natural::Tree* tree_ = nullptr;
   Item* items_ = nullptr;
@@ -117,8 +143,9 @@ class Chain {
   std::vector<std::size_t> pos_;
   std::vector<std::uint64_t> gap_;
   std::vector<unsigned char> presentFlag_;
-  Fenwick gapSums_;
-  Fenwick present_;
+  Sums sums_;
+  // By index plus one: the link of the presence forest (0 is the root below every item).
+  std::vector<std::size_t> link_;
   // By output place: whether it is still free, and their count.
   std::vector<unsigned char> freeFlag_;
   Fenwick free_;
