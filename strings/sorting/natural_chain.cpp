@@ -19,16 +19,21 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 }  // namespace
 
-void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps) {
-  const std::size_t n = gaps.size();
-  tree_.assign(n + 1, Node{0, 0});
+void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps, const std::vector<unsigned char>& present) {
+  gaps_ = gaps.data();
+  present_ = present.data();
+  size_ = gaps.size();
+  const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
+  tree_.assign(blocks + 1, Node{0, 0});
   top_ = 1;
-  while (top_ * 2 <= n) top_ *= 2;
-  for (std::size_t i = 1; i <= n; ++i) {
-    tree_[i].gaps += static_cast<std::int64_t>(gaps[i - 1]);
-    tree_[i].items += 1;
+  while (top_ * 2 <= blocks) top_ *= 2;
+  for (std::size_t t = 0; t < size_; ++t) {
+    tree_[t / kBlock + 1].gaps += static_cast<std::int64_t>(gaps_[t]);
+    tree_[t / kBlock + 1].items += present_[t];
+  }
+  for (std::size_t i = 1; i <= blocks; ++i) {
     const std::size_t up = i + (i & (~i + 1));
-    if (up <= n) {
+    if (up <= blocks) {
       tree_[up].gaps += tree_[i].gaps;
       tree_[up].items += tree_[i].items;
     }
@@ -36,36 +41,46 @@ void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps) {
 }
 
 void Chain::Sums::Add(std::size_t at, std::int64_t gaps, std::int64_t items) {
-  for (std::size_t i = at + 1; i < tree_.size(); i += i & (~i + 1)) {
+  for (std::size_t i = at / kBlock + 1; i < tree_.size(); i += i & (~i + 1)) {
     tree_[i].gaps += gaps;
     tree_[i].items += items;
   }
 }
 
 Chain::Sums::Below Chain::Sums::Prefix(std::size_t end) const {
-  std::int64_t gaps = 0;
-  std::int64_t items = 0;
-  for (std::size_t i = end; i > 0; i -= i & (~i + 1)) {
-    gaps += tree_[i].gaps;
-    items += tree_[i].items;
+  std::uint64_t gaps = 0;
+  std::uint64_t items = 0;
+  for (std::size_t i = end / kBlock; i > 0; i -= i & (~i + 1)) {
+    gaps += static_cast<std::uint64_t>(tree_[i].gaps);
+    items += static_cast<std::uint64_t>(tree_[i].items);
   }
-  return Below{static_cast<std::uint64_t>(gaps), static_cast<std::uint64_t>(items)};
+  for (std::size_t t = end / kBlock * kBlock; t < end; ++t) {
+    gaps += gaps_[t];
+    items += present_[t];
+  }
+  return Below{gaps, items};
 }
 
 std::size_t Chain::Sums::FirstPast(std::uint64_t turns, Below* below) const {
-  std::size_t at = 0;
-  std::int64_t gaps = 0;
-  std::int64_t items = 0;
-  const auto limit = static_cast<std::int64_t>(turns);
+  // The most whole blocks whose gaps do not exceed `turns`, then the items of the next.
+  std::size_t blocks = 0;
+  std::uint64_t gaps = 0;
+  std::uint64_t items = 0;
   for (std::size_t step = top_; step > 0; step /= 2) {
-    if (at + step < tree_.size() && gaps + tree_[at + step].gaps <= limit) {
-      at += step;
-      gaps += tree_[at].gaps;
-      items += tree_[at].items;
+    if (blocks + step < tree_.size() && gaps + static_cast<std::uint64_t>(tree_[blocks + step].gaps) <= turns) {
+      blocks += step;
+      gaps += static_cast<std::uint64_t>(tree_[blocks].gaps);
+      items += static_cast<std::uint64_t>(tree_[blocks].items);
     }
   }
-  *below = Below{static_cast<std::uint64_t>(gaps), static_cast<std::uint64_t>(items)};
-  return at;
+  std::size_t t = blocks * kBlock;
+  while (gaps + gaps_[t] <= turns) {
+    gaps += gaps_[t];
+    items += present_[t];
+    ++t;
+  }
+  *below = Below{gaps, items};
+  return t;
 }
 
 std::size_t Chain::PresentAtOrBelow(std::size_t at) {
@@ -137,7 +152,7 @@ void Chain::Load(const Item* items, std::size_t s, std::size_t lo) {
   }
   presentFlag_.assign(s, 1);
   freeFlag_.assign(s, 1);
-  sums_.Build(gap_);
+  sums_.Build(gap_, presentFlag_);
   link_.resize(s + 1);
   for (std::size_t x = 0; x <= s; ++x) link_[x] = x;
   free_.Reset(s);

@@ -77,26 +77,31 @@ class Chain {
     std::size_t light;
   };
 
-  // Sums over the items in list order of their gaps and of the items still present, in
-  // one Fenwick tree so that one walk answers both.
+  // Sums over the items in list order of their gaps and of the items still present: a
+  // Fenwick tree over blocks of kBlock items, small enough to stay in the cache, and a scan
+  // of the items of one block. Reads the chain's gaps and presence; Add tells it of every
+  // change to them.
   class Sums {
    public:
     struct Below {
       std::uint64_t gaps;
       std::uint64_t items;
     };
-    // Every item present, item t with gap gaps[t].
-    void Build(const std::vector<std::uint64_t>& gaps);
+    void Build(const std::vector<std::uint64_t>& gaps, const std::vector<unsigned char>& present);
     void Add(std::size_t at, std::int64_t gaps, std::int64_t items);
     Below Prefix(std::size_t end) const;
     // The first item whose gaps, with those below it, exceed `turns`; and the sums below it.
     std::size_t FirstPast(std::uint64_t turns, Below* below) const;
 
    private:
+    static constexpr std::size_t kBlock = 64;
     struct Node {
       std::int64_t gaps;
       std::int64_t items;
     };
+    const std::uint64_t* gaps_ = nullptr;
+    const unsigned char* present_ = nullptr;
+    std::size_t size_ = 0;
     std::vector<Node> tree_;
     std::size_t top_ = 1;
   };

@@ -341,6 +341,12 @@ Tree BuildSymbolTree(sortkey::Entries sorted) {
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
   std::vector<std::uint32_t> levels(n, 0);
   for (std::size_t k = 1; k < n; ++k) {
+    // The bytes where neighbours part lie all over the list: fetched a few ahead.
+    if (k + sortkey::kPrefetchAhead < n) {
+      const std::size_t ahead = k + sortkey::kPrefetchAhead;
+      const std::string_view text = sorted[ahead].text;
+      prefetch::Ahead(text.data() + std::min(sort.Lcp(ahead), text.size()), 0);
+    }
     const std::size_t lcp = sort.Lcp(k);
     const std::string_view first = sorted[k - 1].text;
     const std::string_view second = sorted[k].text;
