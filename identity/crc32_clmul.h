@@ -43,10 +43,24 @@
 
 namespace lindqar::internal::clmul {
 
-// x^n mod P in the reflected form of the register (bit 0 holds x^31).
+// r times x, mod P, in the reflected form of the register (bit 0 holds x^31), and r times
+// the inverse of x (P's constant term is 1, so x has one): the top bit of a step's result
+// tells whether the polynomial was xor-ed in, as the shifted register's top bit is clear.
+constexpr std::uint32_t TimesX(std::uint32_t r) { return (r & 1u) != 0 ? (r >> 1) ^ kPolyReflected : r >> 1; }
+constexpr std::uint32_t TimesInverseOfX(std::uint32_t r) {
+  return (r & 0x80000000u) != 0 ? ((r ^ kPolyReflected) << 1) | 1u : r << 1;
+}
+static_assert(TimesX(TimesInverseOfX(0x12345678u)) == 0x12345678u, "a step back undoes a step on");
+
+// x^n mod P, and x^-n.
 constexpr std::uint32_t PowerModP(unsigned n) {
   std::uint32_t r = 0x80000000u;  // x^0
-  for (unsigned i = 0; i < n; ++i) r = (r & 1u) != 0 ? (r >> 1) ^ kPolyReflected : r >> 1;
+  for (unsigned i = 0; i < n; ++i) r = TimesX(r);
+  return r;
+}
+constexpr std::uint32_t InversePowerModP(unsigned n) {
+  std::uint32_t r = 0x80000000u;
+  for (unsigned i = 0; i < n; ++i) r = TimesInverseOfX(r);
   return r;
 }
 
@@ -119,18 +133,27 @@ LINDQAR_CLMUL_TARGET inline __m128i FoldLast(__m128i x, const unsigned char* end
   return _mm_xor_si128(Fold(first, Pair(FoldBy(128))), last);
 }
 
-// The raw register of the message whose lane is s (see above).
-LINDQAR_CLMUL_TARGET inline std::uint32_t Reduce(__m128i s) {
-  const __m128i steps =
-      _mm_set_epi64x(static_cast<long long>(FoldConstant(96)), static_cast<long long>(FoldConstant(128)));
+// Steps 2 and 3 of the reduction: the raw register of the message whose W (step 1) is the
+// 96-bit w. A caller that folds its lanes straight to such a W (each moved 64 bits further)
+// saves the multiplication of step 1.
+LINDQAR_CLMUL_TARGET inline std::uint32_t ReduceWord96(__m128i w) {
+  const __m128i step = _mm_set_epi64x(0, static_cast<long long>(FoldConstant(96)));
   const __m128i low32 = _mm_set_epi32(0, -1, 0, -1);
-  const __m128i w = _mm_xor_si128(_mm_clmulepi64_si128(s, steps, 0x00), _mm_srli_si128(s, 8));
-  const __m128i v = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(w, low32), steps, 0x10), _mm_srli_si128(w, 4));
+  const __m128i v = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(w, low32), step, 0x00), _mm_srli_si128(w, 4));
   const __m128i barrett = _mm_set_epi64x(static_cast<long long>(kMuFolded), static_cast<long long>(kPolyFolded));
   const __m128i q = _mm_clmulepi64_si128(_mm_and_si128(v, low32), barrett, 0x10);
   const __m128i qp = _mm_clmulepi64_si128(_mm_and_si128(q, low32), barrett, 0x00);
   return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(v, qp), 1));
 }
+
+// Step 1 of the reduction: the W of the lane s.
+LINDQAR_CLMUL_TARGET inline __m128i Word96(__m128i s) {
+  const __m128i step = _mm_set_epi64x(0, static_cast<long long>(FoldConstant(128)));
+  return _mm_xor_si128(_mm_clmulepi64_si128(s, step, 0x00), _mm_srli_si128(s, 8));
+}
+
+// The raw register of the message whose lane is s (see above).
+LINDQAR_CLMUL_TARGET inline std::uint32_t Reduce(__m128i s) { return ReduceWord96(Word96(s)); }
 
 // Runs shorter than this many lanes take ShortRun.
 inline constexpr std::size_t kShortLanes = 8;

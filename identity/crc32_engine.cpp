@@ -9,6 +9,7 @@
 // (StreamCrc32) go through the same reading code, with the caller's reader.
 #include <lindqar/identity.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -147,38 +148,56 @@ void PrefetchText(const unsigned char* p, std::size_t offset, std::size_t size) 
   }
 }
 
-// The short-text kernel of this processor, if it has one (nothing found when it has none);
-// `searched` becomes the number of bytes from `p` on that it found not to be zero.
-[[gnu::always_inline]] inline internal::FoundText ShortText(const unsigned char* p, std::size_t& searched) {
-#if defined(LINDQAR_HAVE_WIDE_TEXT)
-  if (internal::ProcessorRunsWideText()) {
-    searched = internal::WideTextSearched(p);
-    return internal::WideTextChecksum(p);
-  }
-#endif
+// The short-text kernel of StringCrc32 that this processor runs. Unchosen until the first
+// text asks; the choice is one relaxed load and comparison on every later one, without a
+// guard of a function's static or a call through a pointer.
+enum class TextKernel : unsigned char { Unchosen, None, Clmul, Vclmul, Wide };
+std::atomic<TextKernel> g_textKernel{TextKernel::Unchosen};
+
+void ChooseTextKernel() {
+  TextKernel kernel = TextKernel::None;
 #if defined(LINDQAR_HAVE_CLMUL)
-  if (internal::ProcessorRunsClmulText()) {
-    searched = internal::ClmulTextSearched(p);
-    return internal::ClmulTextChecksum(p);
-  }
+  if (internal::CheckClmulText()) kernel = internal::ProcessorRunsVclmul() ? TextKernel::Vclmul : TextKernel::Clmul;
 #endif
-  static_cast<void>(p);
-  static_cast<void>(searched);
-  return {0, false};
+#if defined(LINDQAR_HAVE_WIDE_TEXT)
+  if (internal::CheckWideText()) kernel = TextKernel::Wide;
+#endif
+  g_textKernel.store(kernel, std::memory_order_relaxed);
 }
 
-// The raw register over a zero-terminated text, from 0. Where the processor runs a
-// short-text kernel (AVX-512, or AVX2 with PCLMULQDQ), texts that end within the blocks it
-// searches are found and checksummed by it. Otherwise, and for longer texts, memchr stops
-// at the first zero byte and never reads past the end of the text; the fetch ahead is a
-// hint and may run past it.
-std::uint32_t TextChecksum(const unsigned char* p) {
-  std::size_t searched = 0;  // bytes known not to be zero
-  const internal::FoundText found = ShortText(p, searched);
-  if (found.found) return found.crc;
+// The raw register over a zero-terminated text whose first `searched` bytes are known not
+// to be zero, from 0 (internal::TextRest). memchr stops at the first zero byte and never
+// reads past the end of the text; the fetch ahead is a hint and may run past it.
+std::uint32_t TextAfterSearch(const unsigned char* p, std::size_t searched) {
   const auto* zero = static_cast<const unsigned char*>(std::memchr(p + searched, 0, kFirstPiece - searched));
   if (zero != nullptr) return internal::Crc32Update(0, p, static_cast<std::size_t>(zero - p));
   return LongTextChecksum(internal::Crc32Update(0, p, kFirstPiece), p + kFirstPiece);
+}
+
+std::uint32_t FirstTextChecksum(const unsigned char* p);
+
+// The raw register over a zero-terminated text, from 0. Where the processor runs a
+// short-text kernel (AVX-512, or AVX2 with PCLMULQDQ), the kernel checksums the texts that
+// end within the blocks it searches and passes the others on to TextAfterSearch; where it
+// runs none, every text goes there.
+[[gnu::always_inline]] inline std::uint32_t TextChecksum(const unsigned char* p) {
+  const TextKernel kernel = g_textKernel.load(std::memory_order_relaxed);
+#if defined(LINDQAR_HAVE_CLMUL)
+  if (kernel == TextKernel::Vclmul) return internal::VclmulTextChecksum(p, &TextAfterSearch);
+  if (kernel == TextKernel::Clmul) return internal::ClmulTextChecksum(p, &TextAfterSearch);
+#endif
+#if defined(LINDQAR_HAVE_WIDE_TEXT)
+  if (kernel == TextKernel::Wide) return internal::WideTextChecksum(p, &TextAfterSearch);
+#endif
+  if (kernel == TextKernel::Unchosen) return FirstTextChecksum(p);
+  return TextAfterSearch(p, 0);
+}
+
+// TextChecksum for the first text of the process, which makes the choice. Out of line, so
+// that the path of every later text keeps nothing across a call but the kernel's.
+[[gnu::noinline]] std::uint32_t FirstTextChecksum(const unsigned char* p) {
+  ChooseTextKernel();
+  return TextChecksum(p);
 }
 
 }  // namespace

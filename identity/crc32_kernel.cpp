@@ -14,6 +14,7 @@
 #include "identity/crc32_kernel.h"
 
 #include "identity/crc32_arm.h"
+#include "identity/crc32_wide_text.h"
 #include "identity/crc32_x86.h"
 
 #if defined(LINDQAR_HAVE_ISAL)
@@ -69,6 +70,18 @@ std::vector<CrcKernel> RunnableCrcKernels() {
 #endif
 #if defined(LINDQAR_HAVE_ARM_CRC)
   if (ProcessorRunsArmCrc()) kernels.push_back({"arm-crc32", &Crc32Arm});
+#endif
+  return kernels;
+}
+
+std::vector<ShortTextKernel> RunnableShortTextKernels() {
+  std::vector<ShortTextKernel> kernels;
+#if defined(LINDQAR_HAVE_CLMUL)
+  if (CheckClmulText()) kernels.push_back({"pclmulqdq text", &ClmulTextChecksum});
+  if (CheckClmulText() && ProcessorRunsVclmul()) kernels.push_back({"vpclmulqdq text", &VclmulTextChecksum});
+#endif
+#if defined(LINDQAR_HAVE_WIDE_TEXT)
+  if (CheckWideText()) kernels.push_back({"avx-512 text", &WideTextChecksum});
 #endif
   return kernels;
 }

@@ -41,13 +41,11 @@ extern std::atomic<CrcKernelFunction> g_crcBulkKernel;
   return g_crcBulkKernel.load(std::memory_order_relaxed)(crc, data, size);
 }
 
-// What a short-text kernel of StringCrc32 found: whether the end of the text lies in the
-// blocks it searched, and the raw register over the text from 0 then. Eight bytes, so that
-// it comes back in a register on every system.
-struct FoundText {
-  std::uint32_t crc;
-  bool found;
-};
+// What a short-text kernel of StringCrc32 calls for a text whose end lies past the blocks
+// it searched: the raw register over the zero-terminated text from 0, its first `searched`
+// bytes known not to be zero. The kernel calls it last, so that the caller's path stays a
+// call of the kernel and nothing more; only texts longer than a few hundred bytes take it.
+using TextRest = std::uint32_t (*)(const unsigned char* text, std::size_t searched);
 
 // A kernel of this build, for the tests and the benchmarks, which run each one.
 struct CrcKernel {
@@ -57,6 +55,14 @@ struct CrcKernel {
 
 // The kernels of this build that the running processor runs, the portable one first.
 std::vector<CrcKernel> RunnableCrcKernels();
+
+// The same for the short-text kernels of StringCrc32, none where the build or the
+// processor has none; the engine runs the last one.
+struct ShortTextKernel {
+  const char* name;
+  std::uint32_t (*run)(const unsigned char* text, TextRest rest);
+};
+std::vector<ShortTextKernel> RunnableShortTextKernels();
 
 // The one Crc32Update runs.
 CrcKernel ChosenCrcKernel();

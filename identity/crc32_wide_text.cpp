@@ -89,13 +89,14 @@ bool CheckWideText() {
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("vpclmulqdq");
 }
 
-LINDQAR_WIDE_TEXT_TARGET FoundText WideTextChecksum(const unsigned char* text) {
+LINDQAR_WIDE_TEXT_TARGET std::uint32_t WideTextChecksum(const unsigned char* text, TextRest rest) {
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   const std::size_t n = TextLength(address);
-  if (n == kNotFound) return {0, false};
-  if (n < kWideTextShortest) return {CrcTail(0, text, n), true};
-  if (n > kWideTextFolded) return {Crc32Update(0, text, n), true};
-  return {FoldText(address, n), true};
+  // The rest of the blocks searched holds no zero byte.
+  if (n == kNotFound) return rest(text, kWideTextBlocks * kWideTextBlock - (address & (kWideTextBlock - 1)));
+  if (n < kWideTextShortest) return CrcTail(0, text, n);
+  if (n > kWideTextFolded) return Crc32Update(0, text, n);
+  return FoldText(address, n);
 }
 
 #undef LINDQAR_WIDE_TEXT_TARGET

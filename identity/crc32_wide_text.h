@@ -6,7 +6,7 @@
 //
 // Built only where cmake/crc_kernel.cmake defines LINDQAR_HAVE_WIDE_TEXT (x86-64 with GCC
 // or Clang); it runs only where the processor and the system offer the instructions,
-// which ProcessorRunsWideText says.
+// which CheckWideText says.
 #ifndef LINDQAR_IDENTITY_CRC32_WIDE_TEXT_H
 #define LINDQAR_IDENTITY_CRC32_WIDE_TEXT_H
 
@@ -20,12 +20,8 @@
 namespace lindqar::internal {
 
 // Whether this processor runs WideTextChecksum: AVX-512 F, BW and VL with VPCLMULQDQ,
-// with the system saving their registers. Asked once per process.
+// with the system saving their registers. The engine asks once per process.
 bool CheckWideText();
-inline bool ProcessorRunsWideText() {
-  static const bool runs = CheckWideText();
-  return runs;
-}
 
 // Texts of these lengths are checksummed by wideTextChecksum itself; shorter ones are
 // quicker through the portable kernel's table steps.
@@ -39,19 +35,14 @@ inline constexpr std::size_t kWideTextBlocks = 4;
 // Looks for the zero byte that ends the text at `text` in kWideTextBlocks aligned 64-byte
 // blocks from the one that holds `text`, block by block, and gives the text's register
 // when it ends there: folded here when its length is from kWideTextShortest to
-// kWideTextFolded, by the table steps when it is shorter, by the bulk kernel when longer.
+// kWideTextFolded, by the table steps when it is shorter, by the bulk kernel when longer;
+// a text that goes on past the blocks is passed to `rest`.
 //
 // The search reads whole aligned blocks, which never cross a page: what it reads beside
 // the text lies on the pages of the text's own first and last bytes. Only the text's own
 // bytes enter the sum; the load that takes them leaves every other byte out, faults
 // included.
-FoundText WideTextChecksum(const unsigned char* text);
-
-// How many bytes from `text` on WideTextChecksum found not to be zero when it did not find
-// the end: the rest of the blocks it searched.
-inline std::size_t WideTextSearched(const unsigned char* text) {
-  return kWideTextBlocks * kWideTextBlock - (reinterpret_cast<std::uintptr_t>(text) & (kWideTextBlock - 1));
-}
+std::uint32_t WideTextChecksum(const unsigned char* text, TextRest rest);
 
 }  // namespace lindqar::internal
 

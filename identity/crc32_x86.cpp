@@ -121,8 +121,10 @@ LINDQAR_VCLMUL_TARGET std::uint32_t Crc32Vclmul(std::uint32_t crc, const unsigne
 }
 
 // Reads outside the text are by design (see the header), so the sanitizers, which would
-// report them, are told to leave this function alone.
+// report them, are told to leave these functions alone.
 #define LINDQAR_CLMUL_TEXT_TARGET __attribute__((target("avx2,pclmul,sse4.1"), no_sanitize("address", "thread")))
+#define LINDQAR_VCLMUL_TEXT_TARGET \
+  __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1"), no_sanitize("address", "thread")))
 
 namespace {
 
@@ -132,32 +134,161 @@ inline const __m256i* BlockAt(std::uintptr_t address) {
   return reinterpret_cast<const __m256i*>(address);  // NOLINT(performance-no-int-to-ptr)
 }
 
-// The zero bytes of the 64-byte block at `block`, one bit each.
-LINDQAR_CLMUL_TEXT_TARGET inline std::uint64_t ZerosOfBlock(std::uintptr_t block) {
+// The zero bytes of the 64 bytes `low` and `high`, one bit each.
+LINDQAR_CLMUL_TEXT_TARGET inline std::uint64_t ZerosOf(__m256i low, __m256i high) {
   const __m256i zero = _mm256_setzero_si256();
-  const auto low =
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_load_si256(BlockAt(block)), zero)));
-  const auto high =
-      static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_load_si256(BlockAt(block + 32)), zero)));
-  return std::uint64_t{high} << 32 | low;
+  const auto lowZeros = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, zero)));
+  const auto highZeros = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, zero)));
+  return std::uint64_t{highZeros} << 32 | lowZeros;
+}
+
+LINDQAR_CLMUL_TEXT_TARGET inline std::uint64_t ZerosOfBlock(std::uintptr_t block) {
+  return ZerosOf(_mm256_load_si256(BlockAt(block)), _mm256_load_si256(BlockAt(block + 32)));
 }
 
 // Bytes of the system's smallest page: no page starts elsewhere than at a multiple.
 constexpr std::uintptr_t kPage = 4096;
 
+// ---- texts that end in their first 64 bytes -------------------------------------------
+//
+// Such a text's bytes are the first n of the 64 bytes the search has just read, in four
+// lanes. Lane i holds bytes 16i to 16i + 15; where it holds bytes of the text (16i < n),
+// with the bytes from the n-th on cleared, it stands for the text's bits times
+// x^(8n - 128(i + 1)), its distance from the text's end, and a lane moved on by that
+// distance and 64 bits more gives the 96-bit W of the reduction's first step
+// (identity/crc32_clmul.h) straight away: the lanes are moved side by side, each by its
+// own constants, and the reduction goes on from their xor. The lane the text ends in may
+// move back (a negative distance: a power of the inverse of x); lanes past the end have
+// the constants 0.
+
+// FoldConstant(t) for every t the lanes need, moves back (t < 32) included.
+constexpr std::uint64_t TextFoldConstant(int t) {
+  return t >= 32 ? clmul::FoldConstant(static_cast<unsigned>(t))
+                 : std::uint64_t{clmul::InversePowerModP(static_cast<unsigned>(32 - t))} << 1;
+}
+
+inline constexpr std::size_t kTextLanes = kClmulTextBlock / kLane;
+
+// The constants of lane i for a text of n bytes: entry [n][i].
+struct TextFoldTable {
+  clmul::FoldPair lane[kClmulTextBlock + 1][kTextLanes];
+};
+constexpr TextFoldTable MakeTextFoldTable() {
+  TextFoldTable table{};
+  for (std::size_t n = 0; n <= kClmulTextBlock; ++n) {
+    for (std::size_t i = 0; i < kTextLanes && kLane * i < n; ++i) {
+      const int distance = static_cast<int>(8 * n) - static_cast<int>(128 * (i + 1)) + 64;
+      table.lane[n][i] = {TextFoldConstant(distance + 64), TextFoldConstant(distance)};
+    }
+  }
+  return table;
+}
+alignas(64) constexpr TextFoldTable kTextFold = MakeTextFoldTable();
+
+// 64 bytes with every bit set, then 64 zero bytes: the 64 bytes at kKeepFirst.bytes + 64 - n
+// keep the first n bytes of a block and clear the others.
+struct KeepTable {
+  unsigned char bytes[2 * kClmulTextBlock];
+};
+constexpr KeepTable MakeKeepTable() {
+  KeepTable table{};
+  for (std::size_t i = 0; i < kClmulTextBlock; ++i) table.bytes[i] = 0xFF;
+  return table;
+}
+alignas(64) constexpr KeepTable kKeepFirst = MakeKeepTable();
+
+template <std::size_t I>
+LINDQAR_CLMUL_TEXT_TARGET inline __m128i LaneOf(__m256i low, __m256i high) {
+  const __m256i half = I < 2 ? low : high;
+  return I % 2 == 0 ? _mm256_castsi256_si128(half) : _mm256_extracti128_si256(half, I % 2);
+}
+
+// The register of a text of n = 16K bytes, K = sizeof...(I) + 1, with the constants known
+// here: no mask and no constant waits for the length, so a processor that has guessed it
+// (a text of the same length as the last one) multiplies while the search still runs.
+template <std::size_t... I>
+LINDQAR_CLMUL_TEXT_TARGET inline std::uint32_t FoldWholeLanes(__m256i low, __m256i high,
+                                                              std::index_sequence<I...> /*lanes*/) {
+  constexpr std::size_t kLast = sizeof...(I);
+  __m128i w = clmul::Word96(LaneOf<kLast>(low, high));
+  ((w = _mm_xor_si128(w, clmul::Fold(LaneOf<I>(low, high), Pair(FoldBy(unsigned{128} * (kLast - I) + 64))))), ...);
+  return clmul::ReduceWord96(w);
+}
+
+// The register of a text of n <= 64 bytes, every length by one sequence, its constants
+// read from the tables.
+LINDQAR_CLMUL_TEXT_TARGET inline std::uint32_t FoldText(__m256i low, __m256i high, std::size_t n) {
+  const auto* const keep = reinterpret_cast<const __m256i*>(kKeepFirst.bytes + kClmulTextBlock - n);
+  low = _mm256_and_si256(low, _mm256_loadu_si256(keep));
+  high = _mm256_and_si256(high, _mm256_loadu_si256(keep + 1));
+  const auto* const k = reinterpret_cast<const __m128i*>(kTextFold.lane[n]);
+  const __m128i w0 = clmul::Fold(LaneOf<0>(low, high), _mm_load_si128(k));
+  const __m128i w1 = clmul::Fold(LaneOf<1>(low, high), _mm_load_si128(k + 1));
+  const __m128i w2 = clmul::Fold(LaneOf<2>(low, high), _mm_load_si128(k + 2));
+  const __m128i w3 = clmul::Fold(LaneOf<3>(low, high), _mm_load_si128(k + 3));
+  return clmul::ReduceWord96(_mm_xor_si128(_mm_xor_si128(w0, w1), _mm_xor_si128(w2, w3)));
+}
+
+LINDQAR_CLMUL_TEXT_TARGET inline std::uint32_t FoldFirstBlock(const unsigned char* text, __m256i low, __m256i high,
+                                                              std::size_t n) {
+  if (n < kLane) return CrcTail(0, text, n);
+  switch (n) {
+    case 16: return FoldWholeLanes(low, high, std::make_index_sequence<0>());
+    case 32: return FoldWholeLanes(low, high, std::make_index_sequence<1>());
+    case 48: return FoldWholeLanes(low, high, std::make_index_sequence<2>());
+    default: return FoldText(low, high, n);
+  }
+}
+
+// The same with 32-byte multiplications (VPCLMULQDQ), two lanes each: the constants of a
+// text of N bytes, or of n bytes with the block's bytes from the n-th on cleared.
+LINDQAR_VCLMUL_TEXT_TARGET inline std::uint32_t FoldWideText(__m256i low, __m256i high, const clmul::FoldPair* k) {
+  const auto* const pairs = reinterpret_cast<const __m256i*>(k);
+  const __m256i w =
+      _mm256_xor_si256(FoldWide(low, _mm256_load_si256(pairs)), FoldWide(high, _mm256_load_si256(pairs + 1)));
+  return clmul::ReduceWord96(_mm_xor_si128(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)));
+}
+
+// Texts of 48 and 64 bytes, with the constants known here as in FoldWholeLanes: the first
+// two lanes in one multiplication, the third one of 48 bytes as in FoldWholeLanes.
+LINDQAR_VCLMUL_TEXT_TARGET inline std::uint32_t FoldWide48(__m256i low, __m256i high) {
+  const __m256i w = FoldWide(low, _mm256_load_si256(reinterpret_cast<const __m256i*>(kTextFold.lane[48])));
+  const __m128i w2 = clmul::Word96(LaneOf<2>(low, high));
+  return clmul::ReduceWord96(
+      _mm_xor_si128(_mm_xor_si128(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1)), w2));
+}
+
+LINDQAR_VCLMUL_TEXT_TARGET inline std::uint32_t FoldWide64(__m256i low, __m256i high) {
+  return FoldWideText(low, high, kTextFold.lane[64]);
+}
+
+LINDQAR_VCLMUL_TEXT_TARGET inline std::uint32_t FoldFirstBlockWide(const unsigned char* text, __m256i low, __m256i high,
+                                                                   std::size_t n) {
+  if (n < kLane) return CrcTail(0, text, n);
+  switch (n) {
+    case 16: return FoldWholeLanes(low, high, std::make_index_sequence<0>());
+    case 32: return FoldWholeLanes(low, high, std::make_index_sequence<1>());
+    case 48: return FoldWide48(low, high);
+    default: {
+      const auto* const keep = reinterpret_cast<const __m256i*>(kKeepFirst.bytes + kClmulTextBlock - n);
+      return FoldWideText(_mm256_and_si256(low, _mm256_loadu_si256(keep)),
+                          _mm256_and_si256(high, _mm256_loadu_si256(keep + 1)),
+                          kTextFold.lane[n]);
+    }
+  }
+}
+
+// ---- longer texts, and texts near a page's end ----------------------------------------
+
 // The text's length when its end lies in the kClmulTextBlocks * kClmulTextBlock bytes
-// from `text` on, looked for in 64-byte steps from `text` itself; these all lie on the
-// text's own first page (the caller makes sure), so no step reads a page the text has no
-// byte on: each step starts at a byte of the text.
-LINDQAR_CLMUL_TEXT_TARGET inline std::size_t LengthWithinPage(std::uintptr_t text) {
-  for (std::size_t k = 0; k < kClmulTextBlocks; ++k) {
+// from `text` on, looked for in 64-byte steps from `text` itself, the first `from` steps
+// known to hold no zero byte; these all lie on the text's own first page (the caller
+// makes sure), so no step reads a page the text has no byte on: each step starts at a
+// byte of the text.
+LINDQAR_CLMUL_TEXT_TARGET inline std::size_t LengthWithinPage(std::uintptr_t text, std::size_t from) {
+  for (std::size_t k = from; k < kClmulTextBlocks; ++k) {
     const std::uintptr_t at = text + k * kClmulTextBlock;
-    const __m256i zero = _mm256_setzero_si256();
-    const auto low =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(BlockAt(at)), zero)));
-    const auto high =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(BlockAt(at + 32)), zero)));
-    const std::uint64_t zeros = std::uint64_t{high} << 32 | low;
+    const std::uint64_t zeros = ZerosOf(_mm256_loadu_si256(BlockAt(at)), _mm256_loadu_si256(BlockAt(at + 32)));
     if (zeros != 0) return k * kClmulTextBlock + static_cast<std::size_t>(__builtin_ctzll(zeros));
   }
   return SIZE_MAX;
@@ -179,17 +310,59 @@ LINDQAR_CLMUL_TEXT_TARGET inline std::size_t LengthInBlocks(std::uintptr_t text)
   return SIZE_MAX;
 }
 
-}  // namespace
-
-LINDQAR_CLMUL_TEXT_TARGET FoundText ClmulTextChecksum(const unsigned char* text) {
+// ClmulTextChecksum for the texts its first steps leave, whose first `from` 64-byte steps
+// hold no zero byte: those within 128 bytes of a page's end (from 0) and those that go on
+// past their first 128 bytes (from 2). Out of line, so that the first steps need no stack
+// frame.
+[[gnu::noinline]] LINDQAR_CLMUL_TEXT_TARGET std::uint32_t LongerText(const unsigned char* text, std::size_t from,
+                                                                     TextRest rest) {
   const auto address = reinterpret_cast<std::uintptr_t>(text);
   constexpr std::uintptr_t kSearched = kClmulTextBlocks * kClmulTextBlock;
   const std::size_t n =
-      (address & (kPage - 1)) <= kPage - kSearched ? LengthWithinPage(address) : LengthInBlocks(address);
-  if (n == SIZE_MAX) return {0, false};
-  if (n < kLane) return {CrcTail(0, text, n), true};
-  if (n < clmul::kShortLanes * kLane) return {clmul::ShortRun(0, text, n), true};
-  return {Crc32Update(0, text, n), true};
+      (address & (kPage - 1)) <= kPage - kSearched ? LengthWithinPage(address, from) : LengthInBlocks(address);
+  // Either search finds no zero byte in at least the rest of the aligned blocks it covers.
+  if (n == SIZE_MAX) return rest(text, kSearched - (address & (kClmulTextBlock - 1)));
+  if (n < kLane) return CrcTail(0, text, n);
+  if (n < clmul::kShortLanes * kLane) return clmul::ShortRun(0, text, n);
+  return Crc32Update(0, text, n);
+}
+
+// What the first steps of both kernels leave to the second: a text that goes on past its
+// first 64 bytes, whose first 128 bytes lie on its page. Out of line, as LongerText.
+[[gnu::noinline]] LINDQAR_CLMUL_TEXT_TARGET std::uint32_t SecondBlock(const unsigned char* text, TextRest rest) {
+  const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(text) + kClmulTextBlock;
+  const std::uint64_t zeros = ZerosOf(_mm256_loadu_si256(BlockAt(next)), _mm256_loadu_si256(BlockAt(next + 32)));
+  if (zeros == 0) return LongerText(text, 2, rest);
+  return clmul::ShortRun(0, text, kClmulTextBlock + static_cast<std::size_t>(__builtin_ctzll(zeros)));
+}
+
+}  // namespace
+
+// First steps, where the 128 bytes from the text on lie on its page: the end is looked
+// for in the first 64 of them, where a text found to end is folded from the bytes read;
+// a text of 64 bytes fills them, and its end is the one byte after them. The two kernels
+// differ in the folds only; each is written out, as the instructions a function may use
+// belong to the function (its target attribute), not to a template's argument.
+LINDQAR_CLMUL_TEXT_TARGET std::uint32_t ClmulTextChecksum(const unsigned char* text, TextRest rest) {
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  if ((address & (kPage - 1)) > kPage - 2 * kClmulTextBlock) return LongerText(text, 0, rest);
+  const __m256i low = _mm256_loadu_si256(BlockAt(address));
+  const __m256i high = _mm256_loadu_si256(BlockAt(address + 32));
+  if (const std::uint64_t zeros = ZerosOf(low, high); __builtin_expect(zeros != 0, 1))
+    return FoldFirstBlock(text, low, high, static_cast<std::size_t>(__builtin_ctzll(zeros)));
+  if (text[kClmulTextBlock] == 0) return FoldWholeLanes(low, high, std::make_index_sequence<kTextLanes - 1>());
+  return SecondBlock(text, rest);
+}
+
+LINDQAR_VCLMUL_TEXT_TARGET std::uint32_t VclmulTextChecksum(const unsigned char* text, TextRest rest) {
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  if ((address & (kPage - 1)) > kPage - 2 * kClmulTextBlock) return LongerText(text, 0, rest);
+  const __m256i low = _mm256_loadu_si256(BlockAt(address));
+  const __m256i high = _mm256_loadu_si256(BlockAt(address + 32));
+  if (const std::uint64_t zeros = ZerosOf(low, high); __builtin_expect(zeros != 0, 1))
+    return FoldFirstBlockWide(text, low, high, static_cast<std::size_t>(__builtin_ctzll(zeros)));
+  if (text[kClmulTextBlock] == 0) return FoldWide64(low, high);
+  return SecondBlock(text, rest);
 }
 
 bool CheckClmulText() {
@@ -217,5 +390,6 @@ bool ProcessorRunsAvx512() {
 
 #undef LINDQAR_VCLMUL_TARGET
 #undef LINDQAR_CLMUL_TEXT_TARGET
+#undef LINDQAR_VCLMUL_TEXT_TARGET
 
 #endif  // LINDQAR_HAVE_CLMUL

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "identity/crc32_kernel.h"
@@ -114,6 +116,29 @@ TEST(Crc32Kernel, TheChosenKernelIsOneThatRuns) {
   }
 }
 
+// What a short-text kernel run here passes on: a text longer than the blocks it searched,
+// of which it says that the first `searched` bytes hold no zero.
+std::uint32_t RestOfText(const unsigned char* text, std::size_t searched) {
+  const std::string rest(reinterpret_cast<const char*>(text));
+  EXPECT_LE(searched, rest.size()) << "a zero byte taken for a byte of the text";
+  return Oracle(0, rest);
+}
+
+// The ways a text is checksummed: through the engine, which runs the short-text kernel it
+// chose, and by each short-text kernel of this build that this processor runs, directly.
+std::vector<std::pair<std::string, std::function<std::uint32_t(const unsigned char*)>>> TextChecksums(
+    const CCrc32Dynamic& crc) {
+  std::vector<std::pair<std::string, std::function<std::uint32_t(const unsigned char*)>>> ways;
+  ways.emplace_back("StringCrc32", [&crc](const unsigned char* text) {
+    unsigned long value = 0;
+    EXPECT_EQ(crc.StringCrc32(reinterpret_cast<const char*>(text), value), 0ul);
+    return static_cast<std::uint32_t>(value);
+  });
+  for (const lindqar::internal::ShortTextKernel& kernel : lindqar::internal::RunnableShortTextKernels())
+    ways.emplace_back(kernel.name, [run = kernel.run](const unsigned char* text) { return run(text, &RestOfText); });
+  return ways;
+}
+
 // Short texts may be searched and folded in whole 64-byte blocks: every start within a
 // block, every length up to two blocks and more, with bytes around the text that must not
 // count (zeros before it, non-zero bytes after its end).
@@ -126,18 +151,19 @@ TEST(Crc32Kernel, StringChecksumAtEveryPlaceInTheBlock) {
     unsigned char bytes[8 * 64];
   };
   const auto blocks = std::make_unique<Blocks>();
-  for (std::size_t offset = 0; offset < 64; ++offset) {
-    for (std::size_t length = 0; length <= 200; ++length) {
-      const std::string around = rnd.bytes(sizeof blocks->bytes);
-      std::copy(around.begin(), around.end(), blocks->bytes);
-      const std::string text = rnd.bytes(length, true);
-      std::copy(text.begin(), text.end(), blocks->bytes + offset);
-      blocks->bytes[offset + length] = 0;
-      for (std::size_t after = offset + length + 1; after < sizeof blocks->bytes; ++after)
-        blocks->bytes[after] |= 1;  // never a zero: the end is the one zero byte placed above
-      unsigned long value = 0;
-      ASSERT_EQ(crc.StringCrc32(reinterpret_cast<const char*>(blocks->bytes + offset), value), 0ul);
-      ASSERT_EQ(value, Oracle(0, text)) << "offset " << offset << " length " << length;
+  for (const auto& [name, checksum] : TextChecksums(crc)) {
+    SCOPED_TRACE(name);
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+      for (std::size_t length = 0; length <= 200; ++length) {
+        const std::string around = rnd.bytes(sizeof blocks->bytes);
+        std::copy(around.begin(), around.end(), blocks->bytes);
+        const std::string text = rnd.bytes(length, true);
+        std::copy(text.begin(), text.end(), blocks->bytes + offset);
+        blocks->bytes[offset + length] = 0;
+        for (std::size_t after = offset + length + 1; after < sizeof blocks->bytes; ++after)
+          blocks->bytes[after] |= 1;  // never a zero: the end is the one zero byte placed above
+        ASSERT_EQ(checksum(blocks->bytes + offset), Oracle(0, text)) << "offset " << offset << " length " << length;
+      }
     }
   }
 }
@@ -151,21 +177,21 @@ TEST(Crc32Kernel, StringChecksumReadsNoPageOutsideTheText) {
   crc.Init();
   const GuardedPages memory(2);
   ASSERT_NE(memory.begin(), nullptr);
-  for (std::size_t length = 0; length <= 300; ++length) {
-    const std::string text = rnd.bytes(length, true);
-    unsigned long value = 0;
+  for (const auto& [name, checksum] : TextChecksums(crc)) {
+    SCOPED_TRACE(name);
+    for (std::size_t length = 0; length <= 300; ++length) {
+      const std::string text = rnd.bytes(length, true);
 
-    unsigned char* const first = memory.begin();
-    std::copy(text.begin(), text.end(), first);
-    first[length] = 0;
-    ASSERT_EQ(crc.StringCrc32(reinterpret_cast<const char*>(first), value), 0ul);
-    ASSERT_EQ(value, Oracle(0, text)) << "text at the start of the memory, length " << length;
+      unsigned char* const first = memory.begin();
+      std::copy(text.begin(), text.end(), first);
+      first[length] = 0;
+      ASSERT_EQ(checksum(first), Oracle(0, text)) << "text at the start of the memory, length " << length;
 
-    unsigned char* const last = memory.end() - length - 1;
-    std::copy(text.begin(), text.end(), last);
-    last[length] = 0;
-    ASSERT_EQ(crc.StringCrc32(reinterpret_cast<const char*>(last), value), 0ul);
-    ASSERT_EQ(value, Oracle(0, text)) << "text at the end of the memory, length " << length;
+      unsigned char* const last = memory.end() - length - 1;
+      std::copy(text.begin(), text.end(), last);
+      last[length] = 0;
+      ASSERT_EQ(checksum(last), Oracle(0, text)) << "text at the end of the memory, length " << length;
+    }
   }
 }
 
