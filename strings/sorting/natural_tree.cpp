@@ -10,6 +10,7 @@
 #include "strings/sorting/natural_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -266,43 +267,45 @@ Split Part(std::string_view first, std::string_view second, std::uint32_t* depth
 }
 
 // The nodes from the levels between neighbours, levels[k] between positions k - 1 and k.
+// The children of the nodes still open wait on one stack, each node's above its parent's,
+// and move to tree.kids when the node closes: so each node's children are contiguous.
 void BuildNodes(const std::vector<std::uint32_t>& levels, Tree& tree) {
   const std::size_t n = levels.size();
-  struct Edge {
-    std::size_t parent;
-    TreeKid kid;
+  struct Open {
+    std::size_t node;
+    std::uint32_t level;
+    // Where its children begin on the waiting stack.
+    std::size_t base;
   };
-  std::vector<Edge> edges;
-  edges.reserve(2 * n);
-  // The nodes still open, innermost last, with their levels.
-  std::vector<std::size_t> open;
-  std::vector<std::uint32_t> openLevels;
+  std::vector<Open> open;
+  std::vector<TreeKid> waiting;
+  tree.kids.reserve(2 * n);
   auto attach = [&](const TreeKid& kid) {
-    const std::size_t parent = open.back();
-    edges.push_back(Edge{parent, kid});
-    TreeNode& node = tree.nodes[parent];
-    ++node.kidCount;
-    if (tree.Ties(kid)) node.ties = true;
+    waiting.push_back(kid);
+    if (tree.Ties(kid)) tree.nodes[open.back().node].ties = true;
   };
   auto close = [&](std::size_t hi) {
-    const std::size_t top = open.back();
+    const Open top = open.back();
     open.pop_back();
-    openLevels.pop_back();
-    tree.nodes[top].hi = hi;
-    return TreeKid{tree.nodes[top].lo, top};
+    TreeNode& node = tree.nodes[top.node];
+    node.hi = hi;
+    node.firstKid = tree.kids.size();
+    node.kidCount = waiting.size() - top.base;
+    tree.kids.insert(tree.kids.end(), waiting.begin() + static_cast<std::ptrdiff_t>(top.base), waiting.end());
+    waiting.resize(top.base);
+    return TreeKid{node.lo, top.node};
   };
   TreeKid last{0, kNoNode};
   for (std::size_t k = 1; k < n; ++k) {
     const std::uint32_t level = levels[k];
-    while (!open.empty() && openLevels.back() > level) {
+    while (!open.empty() && open.back().level > level) {
       attach(last);
       last = close(k);
     }
-    if (open.empty() || openLevels.back() != level) {
+    if (open.empty() || open.back().level != level) {
       const bool parallel = level % 2 == 1;
       tree.nodes.push_back(TreeNode{parallel, parallel && level != kIdentical, last.lo, 0, 0, 0});
-      open.push_back(tree.nodes.size() - 1);
-      openLevels.push_back(level);
+      open.push_back(Open{tree.nodes.size() - 1, level, waiting.size()});
     }
     attach(last);
     last = TreeKid{k, kNoNode};
@@ -312,26 +315,31 @@ void BuildNodes(const std::vector<std::uint32_t>& levels, Tree& tree) {
     last = close(n);
   }
   tree.root = last;
-  // The children of each node, contiguous and in order: edges were made left to right.
-  std::size_t at = 0;
-  for (TreeNode& node : tree.nodes) {
-    node.firstKid = at;
-    at += node.kidCount;
-    node.kidCount = 0;
-  }
-  tree.kids.resize(edges.size());
-  for (const Edge& edge : edges) {
-    TreeNode& node = tree.nodes[edge.parent];
-    tree.kids[node.firstKid + node.kidCount++] = edge.kid;
-  }
 }
 
 }  // namespace
 
 namespace {
 
+// The weight of the symbol of each byte that is no digit: its byte's.
+constexpr std::array<unsigned char, 256> MakeSymbolWeights() {
+  std::array<unsigned char, 256> weights{};
+  for (int c = 0; c < 256; ++c) {
+    if (c < '0' || c > '9') weights[sortkey::detail::kNatural.ofByte[c]] = kWeight[c];
+  }
+  return weights;
+}
+constexpr std::array<unsigned char, 256> kSymbolWeight = MakeSymbolWeights();
+
+// Symbol i of a key prefix (i below 16).
+unsigned char KeySymbol(const sortkey::KeyPrefix& key, std::size_t i) {
+  const std::uint64_t half = i < 8 ? key.high : key.low;
+  return static_cast<unsigned char>(half >> (56 - 8 * (i % 8)));
+}
+
 // The tree of texts that AllSymbols accepts: neighbours part where their shared prefix
-// ends, after that many tokens, tied where the bytes there weigh the same.
+// ends, after that many tokens, tied where the bytes there weigh the same. Within the
+// first 16 bytes the key prefixes hold those bytes' symbols.
 Tree BuildSymbolTree(sortkey::Entries sorted) {
   const std::size_t n = sorted.size();
   sortkey::LcpMergeSort<SymbolOrder> sort;
@@ -341,21 +349,39 @@ Tree BuildSymbolTree(sortkey::Entries sorted) {
   for (std::size_t k = 0; k < n; ++k) tree.order[k] = sorted[k].index;
   std::vector<std::uint32_t> levels(n, 0);
   for (std::size_t k = 1; k < n; ++k) {
-    // The bytes where neighbours part lie all over the list: fetched a few ahead.
+    // The bytes where neighbours part past their key prefixes lie all over the list:
+    // fetched a few ahead.
     if (k + sortkey::kPrefetchAhead < n) {
       const std::size_t ahead = k + sortkey::kPrefetchAhead;
       const std::string_view text = sorted[ahead].text;
-      prefetch::Ahead(text.data() + std::min(sort.Lcp(ahead), text.size()), 0);
+      if (sort.Lcp(ahead) >= sortkey::detail::kPrefixBytes) {
+        prefetch::Ahead(text.data() + std::min(sort.Lcp(ahead), text.size()), 0);
+      }
     }
     const std::size_t lcp = sort.Lcp(k);
-    const std::string_view first = sorted[k - 1].text;
-    const std::string_view second = sorted[k].text;
-    const auto x = static_cast<unsigned char>(lcp < first.size() ? first[lcp] : 0);
-    const auto y = static_cast<unsigned char>(lcp < second.size() ? second[lcp] : 0);
+    unsigned char x = 0;
+    unsigned char y = 0;
+    if (lcp < sortkey::detail::kPrefixBytes) {
+      x = kSymbolWeight[KeySymbol(sorted[k - 1].key, lcp)];
+      y = kSymbolWeight[KeySymbol(sorted[k].key, lcp)];
+      if (KeySymbol(sorted[k - 1].key, lcp) == KeySymbol(sorted[k].key, lcp)) {
+        levels[k] = kIdentical;
+        continue;
+      }
+    } else {
+      const std::string_view first = sorted[k - 1].text;
+      const std::string_view second = sorted[k].text;
+      const auto a = static_cast<unsigned char>(lcp < first.size() ? first[lcp] : 0);
+      const auto b = static_cast<unsigned char>(lcp < second.size() ? second[lcp] : 0);
+      if (a == b) {
+        levels[k] = kIdentical;
+        continue;
+      }
+      x = kWeight[a];
+      y = kWeight[b];
+    }
     const auto depth = static_cast<std::uint32_t>(lcp);
     if (x == y) {
-      levels[k] = kIdentical;
-    } else if (kWeight[x] == kWeight[y]) {
       levels[k] = 2 * depth + 1;
       tree.ties = true;
     } else {
