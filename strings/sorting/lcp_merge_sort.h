@@ -123,6 +123,8 @@ int CompareBytesFrom(const Entry& a, const Entry& b, std::size_t from, std::size
 struct ByteOrder {
   static constexpr bool kLexicographic = true;
   static constexpr bool kNeighbourLcps = true;
+  // Texts up to 16 bytes are their key prefixes, filled with zeros: the size tells the rest.
+  static constexpr bool kShortKeysAreTexts = true;
   static bool Less(const Entry& a, const Entry& b) {
     const int byKey = ComparePrefixes(a.key, b.key);
     return byKey != 0 ? byKey < 0 : a.text < b.text;
@@ -137,6 +139,7 @@ struct ByteOrder {
 struct FoldedOrder {
   static constexpr bool kLexicographic = true;
   static constexpr bool kNeighbourLcps = true;
+  static constexpr bool kShortKeysAreTexts = false;
   static bool Less(const Entry& a, const Entry& b) {
     const int byKey = ComparePrefixes(a.key, b.key);
     if (byKey != 0) return byKey < 0;
@@ -175,8 +178,15 @@ class LcpMergeSort {
   std::size_t Lcp(std::size_t k) const { return lcp_[k]; }
 
  private:
-  // Whether the texts of first..last are all the same: then they are in order as they are.
+  // Whether the texts of first..last, whose key prefixes are equal, are all the same: then
+  // they are in order as they are. Where the order's key of a short text is the whole text,
+  // equal sizes say so without reading the texts.
   static bool Identical(Entries::const_iterator first, Entries::const_iterator last) {
+    const std::size_t size = first->text.size();
+    if (Order::kShortKeysAreTexts && size <= detail::kPrefixBytes &&
+        std::all_of(first + 1, last, [size](const Entry& e) { return e.text.size() == size; })) {
+      return true;
+    }
     return std::all_of(first + 1, last, [first](const Entry& e) { return e.text == first->text; });
   }
 
