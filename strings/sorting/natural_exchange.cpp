@@ -46,12 +46,35 @@ void Fit(std::vector<T>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
 }
 
+// Nodes of up to this many children label their items by comparing with where the
+// children begin, which reads no table: a table of the node's positions is read all over.
+constexpr std::size_t kFewKids = 8;
+
+// labels[j] = the child of `node` holding position posOf(j), for a node of few children.
+template <class PosOf>
+void LabelAmongFew(const Tree& tree, const TreeNode& node, PosOf posOf, std::size_t s, std::size_t* labels) {
+  std::size_t starts[kFewKids] = {};
+  const std::size_t m = node.kidCount;
+  for (std::size_t k = 1; k < m; ++k) starts[k - 1] = tree.kids[node.firstKid + k].lo;
+  for (std::size_t j = 0; j < s; ++j) {
+    const std::size_t pos = posOf(j);
+    std::size_t label = 0;
+    for (std::size_t k = 0; k + 1 < m; ++k) label += pos >= starts[k] ? 1 : 0;
+    labels[j] = label;
+  }
+}
+
 // The child of a node that holds each of its items: label k for its k-th child.
 class Labels {
  public:
   void Assign(const Tree& tree, const TreeNode& node, const Item* items, std::size_t s) {
-    Fit(ofPos_, node.hi - node.lo);
     Fit(labels_, s);
+    if (node.kidCount <= kFewKids) {
+      LabelAmongFew(
+          tree, node, [items](std::size_t j) { return items[j].pos; }, s, labels_.data());
+      return;
+    }
+    Fit(ofPos_, node.hi - node.lo);
     const TreeKid* kids = &tree.kids[node.firstKid];
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
@@ -568,6 +591,11 @@ class Descending {
   // label_[j]: the child holding items[j]. A visit may hold few of the node's texts: a table
   // of the node's positions only where they are not many more than the items.
   void LabelItems(const TreeNode& node, const std::size_t* items, std::size_t s) {
+    if (node.kidCount <= kFewKids) {
+      LabelAmongFew(
+          tree_, node, [items](std::size_t j) { return items[j]; }, s, label_.data());
+      return;
+    }
     const std::size_t range = node.hi - node.lo;
     if (range > 4 * s) {
       for (std::size_t j = 0; j < s; ++j) label_[j] = tree_.KidOf(node, items[j]);
