@@ -17,10 +17,12 @@
 //     a parallel node block by block (runs of one part's items), last block first.
 //  §6 The turns each part receives are counted by walking a linked ring when the walk is
 //     short, and otherwise from the ring rebuilt from its insertion places (turned_queue.h).
+//  §8 Ascending, a chain of nodes that each hand nearly all their texts to one child is
+//     walked at the cost of the texts that part from it (natural_chain.h).
 //
 // Cost: the token sort, then O(s) or O(s log s) for each node with s texts below which
-// texts tie. The tree is walked with a stack of its own, so the nesting of ties does not
-// reach the call stack.
+// texts tie, less on chains. The tree is walked with a stack of its own, so the nesting of
+// ties does not reach the call stack.
 #include "strings/sorting/natural_exchange.h"
 
 #include <algorithm>
