@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The exchange sort over ranks, without running its O(n^2) passes.
+// The exchange sort over tie classes, without running its O(n^2) passes.
 //
 // The passes put the tie classes in rank order; what is left to find is the order in
 // which each class comes out. Two facts give it.
@@ -17,13 +17,13 @@
 //    back of a queue, and each lower item after the first one of the class turns the
 //    queue by one (front to back). The queue at the end is the order the class comes out.
 //
-// The lower items between two items of a class are counted in a Fenwick tree filled class
-// by class in rank order; the queue is a TurnedQueue (strings/sorting/turned_queue.h).
+// The lower items between two items of a class are counted in bits marked class by class
+// in rank order (strings/sorting/bit_counts.h); the queue is a TurnedQueue (strings/sorting/turned_queue.h).
 #include "strings/sorting/exchange_sort.h"
 
 #include <cstdint>
 
-#include "strings/sorting/fenwick.h"
+#include "strings/sorting/bit_counts.h"
 #include "strings/sorting/turned_queue.h"
 
 namespace lindqar::exchange {
@@ -32,30 +32,20 @@ namespace {
 // The order in which one class comes out: `members` are its positions in the list, in
 // order; `lower` counts the lower-ranked items by position. Each member joins the queue,
 // which turns once for each lower item after it, up to the next member.
-void ClassOrder(const std::size_t* members, std::size_t m, const Fenwick& lower, std::size_t n, TurnedQueue& queue,
+void ClassOrder(const std::size_t* members, std::size_t m, const BitCounts& lower, std::size_t n, TurnedQueue& queue,
                 std::vector<std::size_t>& out) {
   queue.Build(m, [&](std::size_t j) {
     const std::size_t end = j + 1 < m ? members[j + 1] : n;
-    return static_cast<std::uint64_t>(lower.Prefix(end) - lower.Prefix(members[j] + 1));
+    return static_cast<std::uint64_t>(lower.Below(end) - lower.Below(members[j] + 1));
   });
   for (std::size_t k = 0; k < m; ++k) out.push_back(members[queue.At(k)]);
 }
 
 }  // namespace
 
-std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks) {
-  const std::size_t n = ranks.size();
-  std::size_t classes = 0;
-  for (std::size_t r : ranks) classes = r + 1 > classes ? r + 1 : classes;
-  // The positions of each class, in order, class after class: a counting sort by rank.
-  std::vector<std::size_t> start(classes + 1, 0);
-  for (std::size_t r : ranks) ++start[r + 1];
-  for (std::size_t r = 0; r < classes; ++r) start[r + 1] += start[r];
-  std::vector<std::size_t> byRank(n);
-  {
-    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < n; ++k) byRank[fill[ranks[k]]++] = k;
-  }
+std::vector<std::size_t> SortClasses(const std::vector<std::size_t>& members, const std::vector<std::size_t>& start) {
+  const std::size_t n = members.size();
+  const std::size_t classes = start.size() - 1;
   // Only the items below the highest class of two or more need counting.
   std::size_t counted = 0;
   for (std::size_t r = 0; r < classes; ++r) {
@@ -64,18 +54,18 @@ std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks) {
 
   std::vector<std::size_t> out;
   out.reserve(n);
-  Fenwick lower(n);
+  BitCounts lower(n);
   TurnedQueue queue;
   for (std::size_t r = 0; r < classes; ++r) {
-    const std::size_t* members = &byRank[start[r]];
+    const std::size_t* of = &members[start[r]];
     const std::size_t m = start[r + 1] - start[r];
     if (m == 1) {
-      out.push_back(members[0]);
+      out.push_back(of[0]);
     } else if (m > 1) {
-      ClassOrder(members, m, lower, n, queue, out);
+      ClassOrder(of, m, lower, n, queue, out);
     }
     if (start[r] < counted) {
-      for (std::size_t k = 0; k < m; ++k) lower.Add(members[k], 1);
+      for (std::size_t k = 0; k < m; ++k) lower.Mark(of[k]);
     }
   }
   return out;

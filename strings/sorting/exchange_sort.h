@@ -14,10 +14,12 @@
 
 namespace lindqar::exchange {
 
-// The result of the sort with the swap test "held rank above item rank", in O(n log n):
-// for items whose ranks (0 up to the number of tie classes, tied items sharing one) are
-// `ranks`, in order, the index of the item that ends at each position.
-std::vector<std::size_t> SortByRank(const std::vector<std::size_t>& ranks);
+// The result of the sort with the swap test "held class above item class", in O(n log n):
+// the index of the item that ends at each position. `members` holds the items' indices
+// class by class from the lowest, each class's in increasing order; class r is
+// members[start[r]] to members[start[r + 1] - 1], and start has one entry more than there
+// are classes, the last members.size().
+std::vector<std::size_t> SortClasses(const std::vector<std::size_t>& members, const std::vector<std::size_t>& start);
 
 }  // namespace lindqar::exchange
 

@@ -11,6 +11,7 @@
 // derives in O(n log n)).
 #include <lindqar/strings.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -88,13 +89,21 @@ Order FoldedExchangeOrder(Entries sorted) {
   }
   if (!tied) return IndicesOf(sorted);
 
-  std::vector<std::size_t> ranks(sorted.size());
-  std::size_t rank = 0;
+  // The tie classes are the runs of neighbours equal ignoring case, each put in list order.
+  std::vector<std::size_t> members(sorted.size());
+  std::vector<std::size_t> start{0};
   for (std::size_t k = 0; k < sorted.size(); ++k) {
-    if (k > 0 && !foldedEqual(k)) ++rank;
-    ranks[sorted[k].index] = rank;
+    if (k > 0 && !foldedEqual(k)) start.push_back(k);
+    members[k] = sorted[k].index;
   }
-  return exchange::SortByRank(ranks);
+  start.push_back(sorted.size());
+  for (std::size_t r = 0; r + 1 < start.size(); ++r) {
+    if (start[r + 1] - start[r] > 1) {
+      std::sort(members.begin() + static_cast<std::ptrdiff_t>(start[r]),
+                members.begin() + static_cast<std::ptrdiff_t>(start[r + 1]));
+    }
+  }
+  return exchange::SortClasses(members, start);
 }
 
 }  // namespace
