@@ -37,6 +37,7 @@ endif()
 set(LINDQAR_CRC_CLMUL FALSE)
 set(LINDQAR_CRC_WIDE_TEXT FALSE)
 set(LINDQAR_CRC_ARM FALSE)
+set(LINDQAR_CRC_ARM_BY_ATTRIBUTE FALSE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
     set(LINDQAR_CRC_CLMUL TRUE)
@@ -44,21 +45,35 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
       set(LINDQAR_CRC_WIDE_TEXT TRUE)
     endif()
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$" AND CMAKE_CXX_BYTE_ORDER STREQUAL "LITTLE_ENDIAN")
-    # The instructions are used where the compiler targets them (-march=armv8.1-a or
-    # later, or armv8-a+crc): every processor the build runs on has them then.
+    # The CRC32 instructions (identity/crc32_arm.cpp), used where the system reports them
+    # (os::processorHasArmCrc32). Debian's default target, armv8-a, leaves them out: the
+    # kernel's function then names them in a target attribute (GCC's "+crc"), so that the
+    # rest of the build stays at the baseline. A compiler that targets them already
+    # (-march=armv8.1-a or later, or armv8-a+crc) needs no attribute.
     include(CheckCXXSourceCompiles)
     check_cxx_source_compiles("#if !defined(__ARM_FEATURE_CRC32)\n#error no CRC32\n#endif\nint main() {}"
                               LINDQAR_COMPILER_TARGETS_ARM_CRC)
-    set(LINDQAR_CRC_ARM ${LINDQAR_COMPILER_TARGETS_ARM_CRC})
+    if(NOT LINDQAR_COMPILER_TARGETS_ARM_CRC)
+      check_cxx_source_compiles(
+        "#include <arm_acle.h>\n#include <cstdint>\n__attribute__((target(\"+crc\"))) std::uint32_t Step(std::uint32_t crc, std::uint64_t word) { return __crc32d(crc, word); }\nint main() { return static_cast<int>(Step(0, 1)); }"
+        LINDQAR_COMPILER_HAS_ARM_CRC_ATTRIBUTE)
+      set(LINDQAR_CRC_ARM_BY_ATTRIBUTE ${LINDQAR_COMPILER_HAS_ARM_CRC_ATTRIBUTE})
+    endif()
+    if(LINDQAR_COMPILER_TARGETS_ARM_CRC OR LINDQAR_CRC_ARM_BY_ATTRIBUTE)
+      set(LINDQAR_CRC_ARM TRUE)
+    endif()
   endif()
 endif()
 
 # The kernels' sources, which are part of the library and are compiled again into the
 # programs that run the internal kernels directly (the CRC tests, benchmark and fuzz
-# target) when the library is shared and keeps them hidden.
+# target) when the library is shared and keeps them hidden; with them the system's word
+# on the processor (os/processor.cpp), which the kernels' choice asks.
+set(LINDQAR_CRC_PROCESSOR_SOURCE ${PROJECT_SOURCE_DIR}/os/processor.cpp)
 set(LINDQAR_CRC_KERNEL_SOURCES
     ${PROJECT_SOURCE_DIR}/identity/crc32_kernel.cpp ${PROJECT_SOURCE_DIR}/identity/crc32_x86.cpp
-    ${PROJECT_SOURCE_DIR}/identity/crc32_arm.cpp ${PROJECT_SOURCE_DIR}/identity/crc32_wide_text.cpp)
+    ${PROJECT_SOURCE_DIR}/identity/crc32_arm.cpp ${PROJECT_SOURCE_DIR}/identity/crc32_wide_text.cpp
+    ${LINDQAR_CRC_PROCESSOR_SOURCE})
 
 # Gives `target` what code that includes the kernels' headers needs: the library itself
 # and its fault-injection copy (KERNELS_INSIDE), and the programs above, which get the
@@ -78,8 +93,13 @@ function(lindqar_crc_kernel_settings target)
   if(LINDQAR_CRC_ARM)
     target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_ARM_CRC=1)
   endif()
+  if(LINDQAR_CRC_ARM_BY_ATTRIBUTE)
+    target_compile_definitions(${target} PRIVATE LINDQAR_ARM_CRC_BY_ATTRIBUTE=1)
+  endif()
   get_target_property(library_type lindqar70 TYPE)
-  if(NOT ARG_KERNELS_INSIDE AND library_type STREQUAL "SHARED_LIBRARY")
+  if(ARG_KERNELS_INSIDE)
+    target_sources(${target} PRIVATE ${LINDQAR_CRC_PROCESSOR_SOURCE})
+  elseif(library_type STREQUAL "SHARED_LIBRARY")
     target_sources(${target} PRIVATE ${LINDQAR_CRC_KERNEL_SOURCES})
   endif()
 endfunction()
@@ -93,7 +113,9 @@ set(kernels "portable")
 if(LINDQAR_CRC_CLMUL)
   string(PREPEND kernels "VPCLMULQDQ, PCLMULQDQ, ")
 endif()
-if(LINDQAR_CRC_ARM)
+if(LINDQAR_CRC_ARM_BY_ATTRIBUTE)
+  string(PREPEND kernels "CRC32 instructions where the processor has them, ")
+elseif(LINDQAR_CRC_ARM)
   string(PREPEND kernels "CRC32 instructions, ")
 endif()
 if(LINDQAR_CRC_USE_ISAL AND LINDQAR_CRC_CLMUL)

@@ -10,6 +10,15 @@
 
 #include <cstring>
 
+#include "os/os.h"
+
+// The instructions the kernel needs, where the rest of the build does not target them.
+#if defined(LINDQAR_ARM_CRC_BY_ATTRIBUTE)
+#define LINDQAR_ARM_CRC_TARGET __attribute__((target("+crc")))
+#else
+#define LINDQAR_ARM_CRC_TARGET
+#endif
+
 namespace lindqar::internal {
 
 namespace {
@@ -23,7 +32,9 @@ Word LoadWord(const unsigned char* p) {
 
 }  // namespace
 
-std::uint32_t Crc32Arm(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+bool ProcessorRunsArmCrc() { return os::processorHasArmCrc32(); }
+
+LINDQAR_ARM_CRC_TARGET std::uint32_t Crc32Arm(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   const unsigned char* p = data;
   std::size_t n = size;
   for (; n >= 32; n -= 32, p += 32) {
@@ -48,5 +59,7 @@ std::uint32_t Crc32Arm(std::uint32_t crc, const unsigned char* data, std::size_t
 }
 
 }  // namespace lindqar::internal
+
+#undef LINDQAR_ARM_CRC_TARGET
 
 #endif  // LINDQAR_HAVE_ARM_CRC

@@ -6,8 +6,10 @@
 // Crc32Portable.
 //
 // Built where cmake/crc_kernel.cmake defines LINDQAR_HAVE_ARM_CRC: AArch64 with a compiler
-// that targets the CRC32 extension (-march=armv8.1-a or later, or armv8-a+crc), so that
-// every processor the build runs on has the instructions.
+// that targets the CRC32 extension (-march=armv8.1-a or later, or armv8-a+crc), or that
+// names it in a target attribute of the kernel alone (LINDQAR_ARM_CRC_BY_ATTRIBUTE), as for
+// Debian's armv8-a; the library's choice (identity/crc32_kernel.cpp) runs it only where
+// ProcessorRunsArmCrc says yes.
 #ifndef LINDQAR_IDENTITY_CRC32_ARM_H
 #define LINDQAR_IDENTITY_CRC32_ARM_H
 
@@ -20,8 +22,8 @@ namespace lindqar::internal {
 
 std::uint32_t Crc32Arm(std::uint32_t crc, const unsigned char* data, std::size_t size);
 
-// True: the build targets processors that have the instructions.
-inline bool ProcessorRunsArmCrc() { return true; }
+// Whether this processor has the instructions, as the system reports it.
+bool ProcessorRunsArmCrc();
 
 }  // namespace lindqar::internal
 
