@@ -33,7 +33,7 @@ class BitCounts {
   // The marked positions below `end`.
   std::size_t Below(std::size_t end) const {
     const std::size_t word = end / 64;
-    std::size_t count = static_cast<std::size_t>(perWord_.Prefix(word));
+    auto count = static_cast<std::size_t>(perWord_.Prefix(word));
     if (end % 64 != 0) {
       const std::uint64_t low = words_[word] & ((std::uint64_t{1} << (end % 64)) - 1);
       count += static_cast<std::size_t>(__builtin_popcountll(low));

@@ -290,8 +290,8 @@ void Chain::Settle(const TreeNode& node, std::size_t heavy) {
 }
 
 void Chain::Remove(bool series, std::size_t heavy) {
-  for (std::size_t i = 0; i < lights_.size(); ++i) {
-    const std::size_t at = lights_[i].at;
+  for (const Light& light : lights_) {
+    const std::size_t at = light.at;
     sums_.Add(at, -static_cast<std::int64_t>(gap_[at]), -1);
     presentFlag_[at] = 0;
     link_[at + 1] = at;
@@ -303,8 +303,7 @@ void Chain::Remove(bool series, std::size_t heavy) {
     gap_[to - 1] = static_cast<std::uint64_t>(static_cast<std::int64_t>(gap_[to - 1]) + delta);
     sums_.Add(to - 1, delta, 0);
   };
-  for (std::size_t i = 0; i < lights_.size(); ++i) {
-    const auto [at, k] = lights_[i];
+  for (const auto [at, k] : lights_) {
     const std::uint64_t beats = series && k < heavy ? 1 : 0;
     // The item before: at - 1, or none for the first.
     if (at > 0) moveTo(at - 1, static_cast<std::int64_t>(gap_[at] + beats));

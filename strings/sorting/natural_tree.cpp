@@ -225,6 +225,25 @@ std::uint32_t Tokens(const unsigned char* from, const unsigned char* to) {
   return tokens;
 }
 
+// Moves `a` and `b`, inside `first` and `second`, over the identical bytes from there, then
+// back to where a digit run began, as SkipCommonPrefix does; eight bytes at a time where
+// both are as far into their texts.
+void SkipIdentical(std::string_view first, std::string_view second, const unsigned char*& a, const unsigned char*& b) {
+  const auto at = static_cast<std::size_t>(a - Bytes(first.data()));
+  if (at != static_cast<std::size_t>(b - Bytes(second.data()))) {
+    detail::SkipCommonPrefix(a, b, detail::Identical);
+    return;
+  }
+  const unsigned char* const start = a;
+  const std::size_t end = IdenticalUpTo(first, second, at);
+  a += end - at;
+  b += end - at;
+  while (a != start && IsDigit(a[-1])) {
+    --a;
+    --b;
+  }
+}
+
 // How two neighbours of the token order part: strictly ordered, tied under A, read as the
 // same by A but different after a zero byte, or identical.
 enum class Split { Ordered, Tied, PastZero, Identical };
@@ -242,19 +261,7 @@ Split Part(std::string_view first, std::string_view second, std::uint32_t* depth
   bool identical = true;
   for (;;) {
     const unsigned char* const start = a;
-    const auto at = static_cast<std::size_t>(a - Bytes(first.data()));
-    if (at == static_cast<std::size_t>(b - Bytes(second.data()))) {
-      // The identical bytes eight at a time, then back to where a digit run began.
-      const std::size_t end = IdenticalUpTo(first, second, at);
-      a += end - at;
-      b += end - at;
-      while (a != start && IsDigit(a[-1])) {
-        --a;
-        --b;
-      }
-    } else {
-      detail::SkipCommonPrefix(a, b, detail::Identical);
-    }
+    SkipIdentical(first, second, a, b);
     if (depth != nullptr) *depth += Tokens(start, a);
     if (IsDigit(*a) && IsDigit(*b)) {
       const unsigned char* runA = a;
@@ -340,9 +347,31 @@ unsigned char KeySymbol(const sortkey::KeyPrefix& key, std::size_t i) {
   return static_cast<unsigned char>(half >> (56 - 8 * (i % 8)));
 }
 
+// The level at which two neighbours that AllSymbols accepts part, `lcp` the prefix they
+// share: identical when both end there; else after lcp tokens, tied when the bytes there
+// weigh the same. Within the first 16 bytes the key prefixes hold the bytes' symbols.
+std::uint32_t SymbolLevel(const sortkey::Entry& first, const sortkey::Entry& second, std::size_t lcp) {
+  unsigned char x = 0;
+  unsigned char y = 0;
+  if (lcp < sortkey::detail::kPrefixBytes) {
+    const unsigned char a = KeySymbol(first.key, lcp);
+    const unsigned char b = KeySymbol(second.key, lcp);
+    if (a == b) return kIdentical;
+    x = kSymbolWeight[a];
+    y = kSymbolWeight[b];
+  } else {
+    const auto a = static_cast<unsigned char>(lcp < first.text.size() ? first.text[lcp] : 0);
+    const auto b = static_cast<unsigned char>(lcp < second.text.size() ? second.text[lcp] : 0);
+    if (a == b) return kIdentical;
+    x = kWeight[a];
+    y = kWeight[b];
+  }
+  const auto depth = static_cast<std::uint32_t>(lcp);
+  return x == y ? 2 * depth + 1 : 2 * depth;
+}
+
 // The tree of texts that AllSymbols accepts: neighbours part where their shared prefix
-// ends, after that many tokens, tied where the bytes there weigh the same. Within the
-// first 16 bytes the key prefixes hold those bytes' symbols.
+// ends (SymbolLevel).
 Tree BuildSymbolTree(sortkey::Entries sorted) {
   const std::size_t n = sorted.size();
   sortkey::LcpMergeSort<SymbolOrder> sort;
@@ -361,35 +390,8 @@ Tree BuildSymbolTree(sortkey::Entries sorted) {
         prefetch::Ahead(text.data() + std::min(sort.Lcp(ahead), text.size()), 0);
       }
     }
-    const std::size_t lcp = sort.Lcp(k);
-    unsigned char x = 0;
-    unsigned char y = 0;
-    if (lcp < sortkey::detail::kPrefixBytes) {
-      x = kSymbolWeight[KeySymbol(sorted[k - 1].key, lcp)];
-      y = kSymbolWeight[KeySymbol(sorted[k].key, lcp)];
-      if (KeySymbol(sorted[k - 1].key, lcp) == KeySymbol(sorted[k].key, lcp)) {
-        levels[k] = kIdentical;
-        continue;
-      }
-    } else {
-      const std::string_view first = sorted[k - 1].text;
-      const std::string_view second = sorted[k].text;
-      const auto a = static_cast<unsigned char>(lcp < first.size() ? first[lcp] : 0);
-      const auto b = static_cast<unsigned char>(lcp < second.size() ? second[lcp] : 0);
-      if (a == b) {
-        levels[k] = kIdentical;
-        continue;
-      }
-      x = kWeight[a];
-      y = kWeight[b];
-    }
-    const auto depth = static_cast<std::uint32_t>(lcp);
-    if (x == y) {
-      levels[k] = 2 * depth + 1;
-      tree.ties = true;
-    } else {
-      levels[k] = 2 * depth;
-    }
+    levels[k] = SymbolLevel(sorted[k - 1], sorted[k], sort.Lcp(k));
+    tree.ties = tree.ties || (levels[k] != kIdentical && levels[k] % 2 == 1);
   }
   if (tree.ties) BuildNodes(levels, tree);
   return tree;
