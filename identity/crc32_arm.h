@@ -25,6 +25,15 @@ std::uint32_t Crc32Arm(std::uint32_t crc, const unsigned char* data, std::size_t
 // Whether this processor has the instructions, as the system reports it.
 bool ProcessorRunsArmCrc();
 
+#if defined(LINDQAR_HAVE_ARM_PMULL)
+// Eight 16-byte lanes folded by the 64-bit carry-less multiplication (PMULL), the CRC32
+// instructions for the end and for runs shorter than 256 bytes; where the processor has
+// both, as ProcessorRunsArmPmull says. Built where cmake/crc_kernel.cmake defines
+// LINDQAR_HAVE_ARM_PMULL: a compiler that takes "+crc+crypto" in a target attribute.
+std::uint32_t Crc32ArmPmull(std::uint32_t crc, const unsigned char* data, std::size_t size);
+bool ProcessorRunsArmPmull();
+#endif
+
 }  // namespace lindqar::internal
 
 #endif  // LINDQAR_HAVE_ARM_CRC

@@ -1,23 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What the x86 carry-less-multiplication kernels share (identity/crc32_x86.cpp, the
-// folding kernels; identity/crc32_wide_text.cpp, the short-text kernel): the folding
-// constants, the fold of a 16-byte lane, the fold of a last part shorter than a lane, and
-// the reduction of a lane to the 32-bit register. Included by those two files only, the
-// only ones that may include <immintrin.h>.
+// folding kernels; identity/crc32_wide_text.cpp, the short-text kernel): the fold of a
+// 16-byte lane, the fold of a last part shorter than a lane, and the reduction of a lane
+// to the 32-bit register. Included by those two files only, the only ones that may
+// include <immintrin.h>.
 //
-// Representation. A 16-byte lane holds message bytes in order, first byte lowest, each
-// byte's low bit first (the reflected order of this CRC). Read as a polynomial over GF(2),
-// the message's first bit is its highest power, and the raw register over a message M is
-// M * x^32 mod P. Leading zero bytes do not change that value, and the register a run
-// starts from is xor-ed into the run's first four bytes (it stands for the run's first 32
-// bits times x^32).
-//
-// Folding. A lane is H x^64 + G, H its first eight bytes (the low quadword), G the rest.
-// The carry-less product of a quadword and FoldConstant(T), the 33-bit reflected form of
-// x^(T-32) mod P shifted left by one place, is a 128-bit lane congruent to the quadword
-// times x^T (the product of two reflected 64-bit numbers comes out one place short, which
-// the shift makes up for). So a lane moved D bits on, that is times x^D, is
-// H * FoldConstant(D + 64) + G * FoldConstant(D): two products, xor-ed.
+// Representation and folding: identity/crc32_fold.h.
 //
 // Reduction to 32 bits of a lane S, all congruences mod P:
 //  1. S x^64 == H_S * FoldConstant(128) + G_S x^64: a 96-bit W in the lane's first 12
@@ -35,6 +23,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "identity/crc32_fold.h"
 #include "identity/crc32_portable.h"
 
 // The instructions every function here needs: PCLMULQDQ, and SSE4.1 for the blend and the
@@ -42,30 +31,6 @@
 #define LINDQAR_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
 
 namespace lindqar::internal::clmul {
-
-// r times x, mod P, in the reflected form of the register (bit 0 holds x^31), and r times
-// the inverse of x (P's constant term is 1, so x has one): the top bit of a step's result
-// tells whether the polynomial was xor-ed in, as the shifted register's top bit is clear.
-constexpr std::uint32_t TimesX(std::uint32_t r) { return (r & 1u) != 0 ? (r >> 1) ^ kPolyReflected : r >> 1; }
-constexpr std::uint32_t TimesInverseOfX(std::uint32_t r) {
-  return (r & 0x80000000u) != 0 ? ((r ^ kPolyReflected) << 1) | 1u : r << 1;
-}
-static_assert(TimesX(TimesInverseOfX(0x12345678u)) == 0x12345678u, "a step back undoes a step on");
-
-// x^n mod P, and x^-n.
-constexpr std::uint32_t PowerModP(unsigned n) {
-  std::uint32_t r = 0x80000000u;  // x^0
-  for (unsigned i = 0; i < n; ++i) r = TimesX(r);
-  return r;
-}
-constexpr std::uint32_t InversePowerModP(unsigned n) {
-  std::uint32_t r = 0x80000000u;
-  for (unsigned i = 0; i < n; ++i) r = TimesInverseOfX(r);
-  return r;
-}
-
-// The multiplier that moves a quadword by T bits (see above).
-constexpr std::uint64_t FoldConstant(unsigned t) { return std::uint64_t{PowerModP(t - 32)} << 1; }
 
 // The 33-bit reflected forms of P and of mu = floor(x^64 / P), for the Barrett step.
 constexpr std::uint64_t kPolyNormal = 0x104C11DB7ull;  // x^32 + x^26 + ... + x + 1
@@ -91,13 +56,6 @@ constexpr std::uint64_t QuotientOfX64() {
 constexpr std::uint64_t kPolyFolded = Reflect33(kPolyNormal);
 constexpr std::uint64_t kMuFolded = Reflect33(QuotientOfX64());
 static_assert(QuotientOfX64() >> 32 == 1, "mu has degree 32");
-
-// The two constants that move a lane D bits on: the low quadword's in the low half.
-struct FoldPair {
-  std::uint64_t low;
-  std::uint64_t high;
-};
-constexpr FoldPair FoldBy(unsigned d) { return {FoldConstant(d + 64), FoldConstant(d)}; }
 
 // Byte shuffles for the last part of a run: the 16 bytes at kShiftTable + 16 - s move a
 // lane's bytes s places on (zeros where none comes), those at kShiftTable + 16 + s move

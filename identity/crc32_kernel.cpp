@@ -9,6 +9,11 @@
 // such a processor ISA-L runs its kernel of 16-byte lanes, which Crc32Vclmul outruns; it is
 // kept for processors with AVX-512, where it folds 64-byte registers.
 //
+// On AArch64 the library's kernels come after ISA-L's in the list, so the PMULL kernel is
+// chosen where the processor has it, else the CRC32 instructions: the same method as
+// ISA-L's there, without its call through a dispatch. They have been checked under
+// qemu-aarch64 only; no AArch64 processor has timed them against ISA-L yet.
+//
 // ISA-L's crc32_gzip_refl(init, ...) inverts on entry and on exit, as zlib's crc32 does;
 // inverting around the call turns it into the raw register this library keeps.
 #include "identity/crc32_kernel.h"
@@ -70,6 +75,9 @@ std::vector<CrcKernel> RunnableCrcKernels() {
 #endif
 #if defined(LINDQAR_HAVE_ARM_CRC)
   if (ProcessorRunsArmCrc()) kernels.push_back({"arm-crc32", &Crc32Arm});
+#endif
+#if defined(LINDQAR_HAVE_ARM_PMULL)
+  if (ProcessorRunsArmPmull()) kernels.push_back({"arm-pmull", &Crc32ArmPmull});
 #endif
   return kernels;
 }

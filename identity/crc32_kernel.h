@@ -6,7 +6,8 @@
 //   x86, VPCLMULQDQ and AVX2       Crc32Vclmul (identity/crc32_x86.cpp), 32-byte registers
 //   x86, PCLMULQDQ and SSE4.1      Crc32Clmul, 16-byte lanes
 //   x86 with AVX-512, and ISA-L    ISA-L, whose kernel folds 64-byte registers
-//   AArch64 with CRC32             Crc32Arm (identity/crc32_arm.cpp)
+//   AArch64 with PMULL and CRC32   Crc32ArmPmull (identity/crc32_arm.cpp), 16-byte lanes
+//   AArch64 with CRC32             Crc32Arm
 //   any other processor            Crc32Portable (identity/crc32_portable.h)
 //
 // Runs shorter than kKernelMinRun take the portable kernel's table steps here, in the

@@ -245,11 +245,13 @@ FileCause fileCauseOf(long code);
 // The processor
 // ---------------------------------------------------------------------------------------
 
-// Whether the processor has the CRC32 instructions of AArch64 (CRC32B to CRC32X), as the
-// system reports its hardware capabilities: Linux's HWCAP_CRC32. False on every other
-// system and processor. In os/processor.cpp, for every system, which the programs that
-// compile the CRC-32 kernels beside the library compile too (cmake/crc_kernel.cmake).
+// Whether the processor has the CRC32 instructions of AArch64 (CRC32B to CRC32X), and its
+// 64-bit carry-less multiplication (PMULL, PMULL2), as the system reports its hardware
+// capabilities: Linux's HWCAP_CRC32 and HWCAP_PMULL. False on every other system and
+// processor. In os/processor.cpp, for every system, which the programs that compile the
+// CRC-32 kernels beside the library compile too (cmake/crc_kernel.cmake).
 bool processorHasArmCrc32();
+bool processorHasArmPmull();
 
 // ---------------------------------------------------------------------------------------
 // Who, where, when

@@ -11,14 +11,18 @@
 
 namespace lindqar::os {
 
-bool processorHasArmCrc32() {
 #if defined(__linux__) && defined(__aarch64__)
-  // The kernel's hardware capabilities of the processor, which the C library keeps from
-  // the process's start (getauxval never fails for AT_HWCAP).
-  return (::getauxval(AT_HWCAP) & HWCAP_CRC32) != 0;
+
+// The kernel's hardware capabilities of the processor, which the C library keeps from the
+// process's start (getauxval never fails for AT_HWCAP).
+bool processorHasArmCrc32() { return (::getauxval(AT_HWCAP) & HWCAP_CRC32) != 0; }
+bool processorHasArmPmull() { return (::getauxval(AT_HWCAP) & HWCAP_PMULL) != 0; }
+
 #else
-  return false;
+
+bool processorHasArmCrc32() { return false; }
+bool processorHasArmPmull() { return false; }
+
 #endif
-}
 
 }  // namespace lindqar::os
