@@ -124,7 +124,7 @@ struct ByteOrder {
   static constexpr bool kLexicographic = true;
   static constexpr bool kNeighbourLcps = true;
   // Texts up to 16 bytes are their key prefixes, filled with zeros: the size tells the rest.
-  static constexpr bool kShortKeysAreTexts = true;
+  static constexpr bool kShortKeysDecide = true;
   static bool Less(const Entry& a, const Entry& b) {
     const int byKey = ComparePrefixes(a.key, b.key);
     return byKey != 0 ? byKey < 0 : a.text < b.text;
@@ -139,7 +139,8 @@ struct ByteOrder {
 struct FoldedOrder {
   static constexpr bool kLexicographic = true;
   static constexpr bool kNeighbourLcps = true;
-  static constexpr bool kShortKeysAreTexts = false;
+  // Texts up to 16 bytes are their folded key prefixes, filled with zeros.
+  static constexpr bool kShortKeysDecide = true;
   static bool Less(const Entry& a, const Entry& b) {
     const int byKey = ComparePrefixes(a.key, b.key);
     if (byKey != 0) return byKey < 0;
@@ -178,16 +179,18 @@ class LcpMergeSort {
   std::size_t Lcp(std::size_t k) const { return lcp_[k]; }
 
  private:
-  // Whether the texts of first..last, whose key prefixes are equal, are all the same: then
-  // they are in order as they are. Where the order's key of a short text is the whole text,
-  // equal sizes say so without reading the texts.
-  static bool Identical(Entries::const_iterator first, Entries::const_iterator last) {
-    const std::size_t size = first->text.size();
-    if (Order::kShortKeysAreTexts && size <= detail::kPrefixBytes &&
-        std::all_of(first + 1, last, [size](const Entry& e) { return e.text.size() == size; })) {
-      return true;
+  // Puts first..last, whose key prefixes are equal, in order. Where the order's key of a
+  // text of up to 16 bytes is the whole text, zero-filled, such texts of one size are equal
+  // and a shorter one is a prefix of a longer one (the bytes past it are zeros): their
+  // sizes decide, and the texts are not read. Texts that are all the same are in order too.
+  static void SortRun(Entries::iterator first, Entries::iterator last) {
+    if (Order::kShortKeysDecide &&
+        std::all_of(first, last, [](const Entry& e) { return e.text.size() <= detail::kPrefixBytes; })) {
+      std::sort(first, last, [](const Entry& a, const Entry& b) { return a.text.size() < b.text.size(); });
+      return;
     }
-    return std::all_of(first + 1, last, [first](const Entry& e) { return e.text == first->text; });
+    if (std::all_of(first + 1, last, [first](const Entry& e) { return e.text == first->text; })) return;
+    std::sort(first, last, Order::Less);
   }
 
   // std::sort by the key prefixes alone, then each run of equal prefixes by the full order:
@@ -201,7 +204,7 @@ class LcpMergeSort {
     for (auto run = entries.begin(); run != end;) {
       auto next = run + 1;
       while (next != end && ComparePrefixes(next->key, run->key) == 0) ++next;
-      if (next - run > 1 && !Identical(run, next)) std::sort(run, next, Order::Less);
+      if (next - run > 1) SortRun(run, next);
       run = next;
     }
   }

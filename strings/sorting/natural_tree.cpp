@@ -111,7 +111,7 @@ struct TokenOrder {
   static constexpr bool kLexicographic = false;
   // The tree finds where neighbours part itself.
   static constexpr bool kNeighbourLcps = false;
-  static constexpr bool kShortKeysAreTexts = false;
+  static constexpr bool kShortKeysDecide = false;
   static bool Less(const sortkey::Entry& a, const sortkey::Entry& b) {
     const int byKey = sortkey::ComparePrefixes(a.key, b.key);
     if (byKey != 0) return byKey < 0;
@@ -168,7 +168,7 @@ struct SymbolOrder {
   static constexpr bool kLexicographic = true;
   static constexpr bool kNeighbourLcps = true;
   // One symbol per byte: a text of up to 16 bytes is its key prefix.
-  static constexpr bool kShortKeysAreTexts = true;
+  static constexpr bool kShortKeysDecide = true;
   static bool Less(const sortkey::Entry& a, const sortkey::Entry& b) {
     std::size_t unused = 0;
     return Compare(a, b, 0, unused) < 0;
