@@ -202,7 +202,8 @@ class RingWalk {
       Join(j, head);
       const std::uint64_t count = j + 1;
       const std::uint64_t gap = items[j].gap;
-      const auto forward = static_cast<std::size_t>(gap % count);
+      // Most gaps are shorter than the queue: no division for them.
+      const auto forward = static_cast<std::size_t>(gap < count ? gap : gap % count);
       if (!credit) {
         head = Turn(head, forward, j + 1);
         continue;
@@ -213,7 +214,7 @@ class RingWalk {
       lastAt_[k] = parts.At(j);
       lastHits_[k] = hits_[k];
       lastLaps_[k] = laps;
-      laps += static_cast<std::int64_t>(gap / count);
+      if (gap >= count) laps += static_cast<std::int64_t>(gap / count);
       head = TurnCrediting(head, forward, j + 1, laps);
     }
     if (credit) {
@@ -526,7 +527,8 @@ class Ascending {
   static bool WalkIsShort(const Item* items, std::size_t s) {
     std::uint64_t steps = 0;
     for (std::size_t j = 0; j < s; ++j) {
-      const std::uint64_t forward = items[j].gap % (j + 1);
+      const std::uint64_t gap = items[j].gap;
+      const std::uint64_t forward = gap <= j ? gap : gap % (j + 1);
       steps += std::min<std::uint64_t>(forward, j + 1 - forward);
     }
     std::uint64_t budget = 2 * s;
