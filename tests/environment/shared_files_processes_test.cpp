@@ -34,7 +34,7 @@ using lindqar::test::ScopedEnv;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
 
-constexpr const char* kName = "big.tab";
+constexpr const char* kBigName = "big.tab";
 constexpr std::size_t kLargeSize = 32u << 20;
 
 // What a worker reported (tests/worker/file_worker.cpp): its result, the path it was
@@ -69,14 +69,14 @@ class SharedFilesProcesses : public ::testing::Test {
  protected:
   SharedFilesProcesses() : wdir_("WDIR", Backslashed(w1_) + ";" + Backslashed(w2_)) {
     for (const std::string& dir : {given_, w1_, w2_ + "/omra"}) MakeDir(dir);
-    WriteFile(w2_ + "/omra/" + kName, content_);
+    WriteFile(w2_ + "/omra/" + kBigName, content_);
   }
 
   std::vector<std::string> FetchArgs(unsigned mode) const {
-    return {"fetch", kName, std::to_string(mode), mode == 2 ? std::string("-") : given_};
+    return {"fetch", kBigName, std::to_string(mode), mode == 2 ? std::string("-") : given_};
   }
   // Where the mode puts its copy, in the system's form.
-  std::string CopyOf(unsigned mode) const { return (mode == 2 ? w1_ : given_) + "/" + kName; }
+  std::string CopyOf(unsigned mode) const { return (mode == 2 ? w1_ : given_) + "/" + kBigName; }
 
   TempDir root_;
   const std::string given_ = root_ / "d", w1_ = root_ / "w1", w2_ = root_ / "w2";
@@ -195,7 +195,7 @@ TEST_F(SharedFilesProcesses, ConcurrentFetchesAllSeeTheCompleteFile) {
     EXPECT_GT(successes, 0);
     EXPECT_EQ(lindqar::test::DigestOfFile(CopyOf(mode)).value_or(ContentDigest()).Text(), wholeDigest_);
     // No temporary file is left once every process has ended by itself.
-    EXPECT_EQ(lindqar::test::EntryNames(target), std::vector<std::string>{kName});
+    EXPECT_EQ(lindqar::test::EntryNames(target), std::vector<std::string>{kBigName});
   }
 }
 

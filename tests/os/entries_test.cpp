@@ -20,13 +20,12 @@ namespace {
 
 namespace os = lindqar::os;
 using lindqar::test::Backslashed;
+using lindqar::test::Join;
 using lindqar::test::MakeDir;
 using lindqar::test::PathExists;
 using lindqar::test::ReadFile;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
-
-std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
 
 // The names a search lists, sorted; none when the search fails.
 std::vector<std::string> SortedNames(const os::Result<std::vector<os::DirEntry>>& entries) {

@@ -28,12 +28,11 @@ namespace fs = std::filesystem;
 namespace os = lindqar::os;
 using lindqar::test::Backslashed;
 using lindqar::test::EntryNames;
+using lindqar::test::Join;
 using lindqar::test::PathExists;
 using lindqar::test::ReadFile;
 using lindqar::test::TempDir;
 using lindqar::test::WriteFile;
-
-std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
 
 // A new file for `destination` holding `content`, finished: ready to publish.
 os::NewFile FinishedNewFile(const std::string& destination, const std::string& content) {

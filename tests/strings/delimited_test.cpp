@@ -24,19 +24,18 @@ using lindqar::qevMakeString;
 using lindqar::qevRemoveString;
 
 using lindqar::test::Fill;
-using lindqar::test::Items;
 using lindqar::test::Strings;
 
 Strings BreakToList(const char* text, char delimiter, char quote) {
   CStringList list;
   qevBreakString(text, delimiter, list, quote);
-  return Items(list);
+  return lindqar::test::Items(list);
 }
 
 Strings BreakToArray(const char* text, char delimiter, char quote) {
   CStringArray array;
   qevBreakString(text, delimiter, array, quote);
-  return Items(array);
+  return lindqar::test::Items(array);
 }
 
 // ---- qevBreakString, one delimiter --------------------------------------------------------
@@ -114,13 +113,13 @@ TEST(BreakString, AppendsAfterWhatTheOutputHolds) {
   qevBreakString("a;b", ';', list);
   qevBreakString(nullptr, ';', list);
   qevBreakString("", ';', list);
-  EXPECT_EQ(Items(list), (Strings{"old", "a", "b"}));
+  EXPECT_EQ(lindqar::test::Items(list), (Strings{"old", "a", "b"}));
 
   CStringArray array;
   array.Add("old");
   qevBreakString("a;b", ';', array);
   qevBreakString("", ';', array);
-  EXPECT_EQ(Items(array), (Strings{"old", "a", "b", ""}));
+  EXPECT_EQ(lindqar::test::Items(array), (Strings{"old", "a", "b", ""}));
 }
 
 // ---- qevBreakString, a list of delimiters -------------------------------------------------
@@ -156,7 +155,7 @@ TEST(BreakString, ListOfDelimiters) {
     qevBreakString(c.text, &delimiters, out, c.quote);
     Strings want = {"kept"};
     want.insert(want.end(), c.want.begin(), c.want.end());
-    EXPECT_EQ(Items(out), want);
+    EXPECT_EQ(lindqar::test::Items(out), want);
   }
   CStringList out;
   qevBreakString("a;b", static_cast<const CStringList*>(nullptr), out);
@@ -188,14 +187,14 @@ TEST(BreakString2, EveryDelimiterCuts) {
     SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
     CStringList list;
     qevBreakString2(c.text, ';', list);
-    EXPECT_EQ(Items(list), c.list);
+    EXPECT_EQ(lindqar::test::Items(list), c.list);
     CStringArray array;
     qevBreakString2(c.text, ';', array);
-    EXPECT_EQ(Items(array), c.array);
+    EXPECT_EQ(lindqar::test::Items(array), c.array);
   }
   CStringList list;
   qevBreakString2("a;b", '\0', list);
-  EXPECT_EQ(Items(list), (Strings{"a;b"}));
+  EXPECT_EQ(lindqar::test::Items(list), (Strings{"a;b"}));
 }
 
 // ---- qevMakeString ------------------------------------------------------------------------
@@ -287,11 +286,11 @@ TEST(MakeString, OutputMayBeOneOfTheItems) {
   CStringArray array;
   Fill(array, {"a", "b", "c"});
   qevMakeString(array, ';', array.ElementAt(1), '\0');
-  EXPECT_EQ(Items(array), (Strings{"a", "a;b;c", "c"}));
+  EXPECT_EQ(lindqar::test::Items(array), (Strings{"a", "a;b;c", "c"}));
   CStringList list;
   Fill(list, {"x", "y"});
   qevMakeString(list, ',', list.GetHead(), '\'');
-  EXPECT_EQ(Items(list), (Strings{"'x','y'", "y"}));
+  EXPECT_EQ(lindqar::test::Items(list), (Strings{"'x','y'", "y"}));
 }
 
 // ---- editing a delimited string -----------------------------------------------------------
@@ -455,8 +454,8 @@ TEST(ConvertListFromPref, SplitsEveryEntryIntoTheClearedOutput) {
     CStringList out;
     out.AddTail("stale");
     qevConvertListFromPref(prefs, out, ';');
-    EXPECT_EQ(Items(out), c.want);
-    EXPECT_EQ(Items(prefs), c.prefs);
+    EXPECT_EQ(lindqar::test::Items(out), c.want);
+    EXPECT_EQ(lindqar::test::Items(prefs), c.prefs);
   }
 }
 
@@ -478,8 +477,8 @@ TEST(ConvertListToPref, JoinsPairsIntoTheClearedOutput) {
     CStringList out;
     out.AddTail("stale");
     qevConvertListToPref(flat, out, ';');
-    EXPECT_EQ(Items(out), c.want);
-    EXPECT_EQ(Items(flat), c.flat);
+    EXPECT_EQ(lindqar::test::Items(out), c.want);
+    EXPECT_EQ(lindqar::test::Items(flat), c.flat);
   }
 }
 
@@ -490,7 +489,7 @@ TEST(ConvertListToPref, RoundTripGivesTheEmptyValueBack) {
   qevConvertListToPref(flat, prefs, ';');
   CStringList back;
   qevConvertListFromPref(prefs, back, ';');
-  EXPECT_EQ(Items(back), (Strings{"ka", "one", "kb", ""}));
+  EXPECT_EQ(lindqar::test::Items(back), (Strings{"ka", "one", "kb", ""}));
 }
 
 TEST(ConvertListToPref, OddCountKeepsThePairsAndThrowsInvalidArg) {
@@ -504,7 +503,7 @@ TEST(ConvertListToPref, OddCountKeepsThePairsAndThrowsInvalidArg) {
     EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CException)));
     e->Delete();
   }
-  EXPECT_EQ(Items(out), (Strings{"a;1", "b;2"}));
+  EXPECT_EQ(lindqar::test::Items(out), (Strings{"a;1", "b;2"}));
 
   CStringList single;
   single.AddTail("x");
@@ -536,14 +535,14 @@ TEST(Delimited, ItemsOfAnyLengthAreNeverCut) {
   set.AddTail(";");
   CStringList fromSet;
   qevBreakString(quoted.c_str(), &set, fromSet, '\'');
-  EXPECT_EQ(Items(fromSet), (Strings{a + ";" + b}));
+  EXPECT_EQ(lindqar::test::Items(fromSet), (Strings{a + ";" + b}));
 
   CStringList list2;
   qevBreakString2(text.c_str(), ';', list2);
-  EXPECT_EQ(Items(list2), (Strings{a, b}));
+  EXPECT_EQ(lindqar::test::Items(list2), (Strings{a, b}));
   CStringArray array2;
   qevBreakString2(text.c_str(), ';', array2);
-  EXPECT_EQ(Items(array2), (Strings{a, b}));
+  EXPECT_EQ(lindqar::test::Items(array2), (Strings{a, b}));
 
   CString joined;
   qevMakeString(list2, ';', joined, '\'');

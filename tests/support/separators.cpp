@@ -16,4 +16,6 @@ std::string Slashed(std::string path) {
   return path;
 }
 
+std::string Join(const std::string& dir, const std::string& name) { return dir + "\\" + name; }
+
 }  // namespace lindqar::test

@@ -14,6 +14,8 @@ namespace lindqar::test {
 std::string Backslashed(std::string path);
 // `path` with every backslash a slash; on Windows the system reads it as the same place.
 std::string Slashed(std::string path);
+// `name` in the folder `dir`, joined by the library's separator: Join("C:\\t", "a") == "C:\\t\\a".
+std::string Join(const std::string& dir, const std::string& name);
 
 }  // namespace lindqar::test
 
