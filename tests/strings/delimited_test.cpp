@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_count.h"
 #include "tests/support/containers.h"
 
 namespace {
@@ -417,7 +418,7 @@ TEST(IsStringInList, LongAndPeriodicTextsAnswerAsAPlainSearch) {
     EXPECT_EQ(qevIsStringInList(CString(c.text.c_str()), ';', c.item.c_str()), plain ? 1 : 0);
   }
   std::mt19937 random(5);
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < lindqar::test::RandomCases(20000); ++round) {
     std::string text, item;
     for (std::size_t n = random() % 30; n > 0; --n) text += "ab;"[random() % 3];
     for (std::size_t n = 1 + random() % 6; n > 0; --n) item += "ab;"[random() % 3];

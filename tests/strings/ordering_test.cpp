@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/strings/reference_ordering.h"
+#include "tests/support/case_count.h"
 #include "tests/support/containers.h"
 
 namespace {
@@ -193,7 +194,7 @@ TEST(Ordering, ListSortsAgreeWithStepByStepExchangeSort) {
   };
   std::mt19937 rng(7);
   for (const Source& source : sources) {
-    for (int round = 0; round < source.rounds; ++round) {
+    for (int round = 0; round < lindqar::test::RandomCases(source.rounds); ++round) {
       const Items items = RandomItems(rng, source);
       for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
         SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " sort " +
@@ -260,7 +261,7 @@ TEST(Ordering, ListSortsOfTextsWithZeroBytesAgreeWithExchangeSort) {
   };
   std::mt19937 rng(25);
   for (const Source& source : sources) {
-    for (int round = 0; round < source.rounds; ++round) {
+    for (int round = 0; round < lindqar::test::RandomCases(source.rounds); ++round) {
       const Items items = RandomItems(rng, source);
       for (Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
         SCOPED_TRACE(std::string(source.name) + " round " + std::to_string(round) + " sort " +
@@ -320,7 +321,7 @@ TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
   };
   std::mt19937 rng(16);
   for (const Source& source : sources) {
-    for (int round = 0; round < source.rounds; ++round) {
+    for (int round = 0; round < lindqar::test::RandomCases(source.rounds); ++round) {
       const Items items = RandomItems(rng, source);
       for (int ascending : {1, 0}) {
         SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " ascending " + std::to_string(ascending));

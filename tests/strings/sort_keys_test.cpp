@@ -12,6 +12,7 @@
 
 #include "strings/sorting/sort_keys.h"
 #include "tests/strings/reference_ordering.h"
+#include "tests/support/case_count.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(SortKeys, TokenPrefixesAgreeWithTheTokenOrder) {
   };
   std::mt19937 rng(17);
   for (const Source& source : sources) {
-    for (int round = 0; round < 60000; ++round) {
+    for (int round = 0; round < lindqar::test::RandomCases(60000); ++round) {
       const std::string a = RandomText(rng, source.alphabet, source.maxLength, source.longRuns);
       std::string b = RandomText(rng, source.alphabet, source.maxLength, source.longRuns);
       if (rng() % 2 == 0) b = NearTo(rng, a, b);
@@ -133,7 +134,7 @@ TEST(SortKeys, BytePrefixesAgreeWithByteAndFoldedOrder) {
     return s;
   };
   std::mt19937 rng(19);
-  for (int round = 0; round < 100000; ++round) {
+  for (int round = 0; round < lindqar::test::RandomCases(100000); ++round) {
     const std::string a = RandomText(rng, alphabet, 20, false);
     std::string b = RandomText(rng, alphabet, 20, false);
     if (rng() % 2 == 0) b = NearTo(rng, a, b);
