@@ -362,7 +362,8 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
   Items sharedWords;
   Items bases(3);
   for (std::string& base : bases) base = RandomText(rng, "abcdefghij", 400) + std::string(200, 'e');
-  for (int k = 0; k < 2400; ++k) {
+  // Under an emulator fewer, as for the random cases.
+  for (int k = 0; k < lindqar::test::RandomCases(2400); ++k) {
     const std::string& base = bases[rng() % bases.size()];
     std::string s = base.substr(0, 20 + rng() % 300);
     if (rng() % 2 == 0) {
@@ -374,14 +375,14 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
   }
   // The same of letters alone, which the sort reads as one symbol per byte.
   Items sharedLetters;
-  for (int k = 0; k < 2000; ++k) {
+  for (int k = 0; k < lindqar::test::RandomCases(2000); ++k) {
     std::string s = bases[1].substr(0, 20 + rng() % 300);
     if (rng() % 2 == 0) s[rng() % s.size()] -= 'a' - 'A';
     sharedLetters.push_back(s + RandomText(rng, "aAeE/", 3));
   }
   // The same with many lower texts after some of them: their queues turn many rounds.
   Items sharedFarTurns;
-  for (int k = 0; k < 400; ++k) {
+  for (int k = 0; k < lindqar::test::RandomCases(400); ++k) {
     std::string s = "b" + bases[0].substr(0, 5 + rng() % 200);
     if (rng() % 2 == 0) s[1 + rng() % (s.size() - 1)] -= 'a' - 'A';
     sharedFarTurns.push_back(s + RandomText(rng, "aA0", 2));
