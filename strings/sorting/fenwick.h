@@ -34,16 +34,6 @@ class Fenwick {
       tree_[i] = static_cast<std::ptrdiff_t>(i & (~i + 1));
     }
   }
-  // n positions, position i at valueAt(i), in O(n).
-  template <class ValueAt>
-  void Build(std::size_t n, ValueAt valueAt) {
-    Reset(n);
-    for (std::size_t i = 1; i <= n; ++i) {
-      tree_[i] += static_cast<std::ptrdiff_t>(valueAt(i - 1));
-      const std::size_t up = i + (i & (~i + 1));
-      if (up <= n) tree_[up] += tree_[i];
-    }
-  }
   void Add(std::size_t position, std::ptrdiff_t delta) {
     for (std::size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += delta;
   }
@@ -53,8 +43,7 @@ class Fenwick {
     for (std::size_t i = end; i > 0; i -= i & (~i + 1)) sum += tree_[i];
     return sum;
   }
-  // The position of the k-th 1 (k from 1), with all counts 0 or 1; with counts of any size
-  // that are not negative, the first position whose sum up to and including it is k or more.
+  // The position of the k-th 1 (k from 1), with all counts 0 or 1.
   std::size_t Kth(std::ptrdiff_t k) const {
     std::size_t at = 0;
     for (std::size_t step = top_; step > 0; step /= 2) {

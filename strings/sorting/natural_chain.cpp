@@ -93,14 +93,13 @@ std::size_t Chain::PresentAtOrBelow(std::size_t at) {
 }
 
 std::size_t Chain::Heaviest(const Tree& tree, const TreeNode& node) {
-  const TreeKid* kids = &tree.kids[node.firstKid];
   std::size_t best = 0;
   std::size_t bestSize = 0;
   for (std::size_t k = 0; k < node.kidCount; ++k) {
-    const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
-    if (end - kids[k].lo > bestSize) {
+    const std::size_t size = tree.KidEnd(node, k) - tree.kids[node.firstKid + k].lo;
+    if (size > bestSize) {
       best = k;
-      bestSize = end - kids[k].lo;
+      bestSize = size;
     }
   }
   return best;
@@ -119,7 +118,7 @@ void Chain::Run(const Tree& tree, std::size_t node, Item* items, std::size_t s, 
     const TreeNode& at = tree.nodes[node];
     const std::size_t heavy = Heaviest(tree, at);
     const TreeKid& kid = tree.kids[at.firstKid + heavy];
-    const std::size_t light = (at.hi - at.lo) - (KidEnd(at, heavy) - kid.lo);
+    const std::size_t light = (at.hi - at.lo) - (tree_->KidEnd(at, heavy) - kid.lo);
     bool walked = kHeavy * light <= at.hi - at.lo;
     if (walked) {
       CollectLights(at, heavy);
@@ -164,7 +163,8 @@ void Chain::CollectLights(const TreeNode& node, std::size_t heavy) {
   const TreeKid* kids = &tree_->kids[node.firstKid];
   for (std::size_t k = 0; k < node.kidCount; ++k) {
     if (k == heavy) continue;
-    for (std::size_t pos = kids[k].lo; pos < KidEnd(node, k); ++pos) lights_.push_back(Light{atOfPos_[pos - lo_], k});
+    for (std::size_t pos = kids[k].lo; pos < tree_->KidEnd(node, k); ++pos)
+      lights_.push_back(Light{atOfPos_[pos - lo_], k});
   }
   std::sort(lights_.begin(), lights_.end(), [](const Light& a, const Light& b) { return a.at < b.at; });
   const std::size_t m = node.kidCount;
@@ -187,7 +187,7 @@ bool Chain::Series(const TreeNode& node, std::size_t heavy) {
   const std::size_t m = node.kidCount;
   std::size_t offset = 0;
   for (std::size_t k = 0; k < m; ++k) {
-    const std::size_t size = KidEnd(node, k) - tree_->kids[node.firstKid + k].lo;
+    const std::size_t size = tree_->KidEnd(node, k) - tree_->kids[node.firstKid + k].lo;
     if (k != heavy) {
       for (std::size_t j = kidFirst_[k]; j < kidFirst_[k + 1]; ++j) lightPlace_[byKid_[j]] = offset + j - kidFirst_[k];
     }

@@ -123,9 +123,6 @@ class Chain {
   void Unload(std::size_t node);
   // The outputs of a heavy child that ties nowhere: its texts in token order.
   void WriteOut(const natural::TreeKid& kid);
-  std::size_t KidEnd(const natural::TreeNode& node, std::size_t k) const {
-    return k + 1 < node.kidCount ? tree_->kids[node.firstKid + k + 1].lo : node.hi;
-  }
   // The place of the q-th free output place (q from 0).
   std::size_t FreePlace(std::size_t q) const { return free_.Kth(static_cast<std::ptrdiff_t>(q) + 1); }
   // The last item present at or below `at` plus one (0 when there is none): presence is a

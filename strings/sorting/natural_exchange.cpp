@@ -79,8 +79,7 @@ class Labels {
     Fit(ofPos_, node.hi - node.lo);
     const TreeKid* kids = &tree.kids[node.firstKid];
     for (std::size_t k = 0; k < node.kidCount; ++k) {
-      const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
-      for (std::size_t pos = kids[k].lo; pos < end; ++pos) ofPos_[pos - node.lo] = k;
+      for (std::size_t pos = kids[k].lo; pos < tree.KidEnd(node, k); ++pos) ofPos_[pos - node.lo] = k;
     }
     for (std::size_t j = 0; j < s; ++j) labels_[j] = ofPos_[items[j].pos - node.lo];
   }
@@ -449,8 +448,7 @@ class Ascending {
     if (frame.out == out_.data()) {
       const std::size_t heavy = Chain::Heaviest(tree_, node);
       const TreeKid& kid = tree_.kids[node.firstKid + heavy];
-      const std::size_t end = heavy + 1 < node.kidCount ? tree_.kids[node.firstKid + heavy + 1].lo : node.hi;
-      if (Chain::Worth(frame.size, frame.size - (end - kid.lo))) {
+      if (Chain::Worth(frame.size, frame.size - (tree_.KidEnd(node, heavy) - kid.lo))) {
         RunChain(frame);
         return;
       }
@@ -608,9 +606,8 @@ class Descending {
     Fit(kidAt_, range);
     const TreeKid* kids = &tree_.kids[node.firstKid];
     for (std::size_t k = 0; k < node.kidCount; ++k) {
-      const std::size_t end = k + 1 < node.kidCount ? kids[k + 1].lo : node.hi;
       std::fill(kidAt_.begin() + static_cast<std::ptrdiff_t>(kids[k].lo - node.lo),
-                kidAt_.begin() + static_cast<std::ptrdiff_t>(end - node.lo),
+                kidAt_.begin() + static_cast<std::ptrdiff_t>(tree_.KidEnd(node, k) - node.lo),
                 k);
     }
     for (std::size_t j = 0; j < s; ++j) label_[j] = kidAt_[items[j] - node.lo];

@@ -76,6 +76,10 @@ struct Tree {
     }
     return lo;
   }
+  // Where child k of `node` ends: where the next begins, or the node's end.
+  std::size_t KidEnd(const TreeNode& node, std::size_t k) const {
+    return k + 1 < node.kidCount ? kids[node.firstKid + k + 1].lo : node.hi;
+  }
   bool Ties(const TreeKid& kid) const { return kid.node != kNoNode && nodes[kid.node].ties; }
 };
 
