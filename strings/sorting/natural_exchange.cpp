@@ -395,7 +395,8 @@ class Interleaving {
 // Ascending: the sequence of each node, turned into the order it comes out in.
 class Ascending {
  public:
-  Ascending(const Tree& tree, std::size_t n) : tree_(tree), grouped_(n), out_(n) {}
+  Ascending(const Tree& tree, std::size_t n, TurnCounting counting)
+      : tree_(tree), counting_(counting), grouped_(n), out_(n) {}
 
   std::vector<std::size_t> Run(std::vector<Item> items) {
     items_ = std::move(items);
@@ -521,8 +522,10 @@ class Ascending {
   }
 
   // Walking costs the steps of the turns (few where gaps are short, as they mostly are),
-  // counting O(s log s) whatever they are: whether the walk is the cheaper.
-  static bool WalkIsShort(const Item* items, std::size_t s) {
+  // one load each; counting costs several Fenwick operations of log s steps for each item,
+  // whatever the turns: whether the walk is the cheaper.
+  bool WalkIsShort(const Item* items, std::size_t s) const {
+    if (counting_ == TurnCounting::RebuiltRing) return false;
     std::uint64_t steps = 0;
     for (std::size_t j = 0; j < s; ++j) {
       const std::uint64_t gap = items[j].gap;
@@ -530,11 +533,12 @@ class Ascending {
       steps += std::min<std::uint64_t>(forward, j + 1 - forward);
     }
     std::uint64_t budget = 2 * s;
-    for (std::size_t bits = s; bits > 0; bits /= 2) budget += 2 * s;
+    for (std::size_t bits = s; bits > 0; bits /= 2) budget += 8 * s;
     return steps <= budget;
   }
 
   const Tree& tree_;
+  const TurnCounting counting_;
   std::vector<Item> items_;
   std::vector<Item> grouped_;
   std::vector<std::size_t> out_;
@@ -695,7 +699,7 @@ class Descending {
 
 }  // namespace
 
-std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending) {
+std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending, TurnCounting counting) {
   Tree tree = natural::BuildTree(std::move(entries));
   std::vector<std::size_t> order = std::move(tree.order);
   // Without two different texts that tie, A orders the list as the token order does, and
@@ -711,7 +715,7 @@ std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending) {
   if (ascending) {
     std::vector<Item> items(n);
     for (std::size_t i = 0; i < n; ++i) items[i] = Item{rank[i], 0};
-    result = Ascending(tree, n).Run(std::move(items));
+    result = Ascending(tree, n, counting).Run(std::move(items));
   } else {
     result = Descending(tree, n).Run(std::move(rank));
   }

@@ -25,12 +25,18 @@
 
 namespace lindqar::exchange {
 
+// How an ascending sort finds the turns the parts of a tied node receive: the cheaper way
+// for the node's turns, or always from the ring rebuilt from its insertion places, which
+// only long lists choose, so that tests reach it on lists whose passes they can run.
+enum class TurnCounting { Cheaper, RebuiltRing };
+
 // The result of the sort for `entries` in list order, each with its TokenKeyPrefix and its
 // place as its index: the index of the text that ends at each position. Comparison A reads
 // a text up to its first zero byte; texts that read the same but differ after it are tied
 // items of their own. O(n log n) comparisons, plus O(log n) per text for each level of
 // nested ties above it.
-std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending);
+std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending,
+                                     TurnCounting counting = TurnCounting::Cheaper);
 
 }  // namespace lindqar::exchange
 

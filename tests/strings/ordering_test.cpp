@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "strings/sorting/natural_exchange.h"
+#include "strings/sorting/sort_keys.h"
 #include "tests/strings/reference_ordering.h"
 #include "tests/support/case_count.h"
 #include "tests/support/containers.h"
@@ -308,6 +310,21 @@ Items NaturalSorted(Items items, int ascending) {
   return items;
 }
 
+// The ascending natural sort with the turns of every tied node counted on the rebuilt ring,
+// the way only nodes that turn far take (and lists that long are too long for the passes).
+Items NaturalSortedByCounting(const Items& items) {
+  lindqar::sortkey::Entries entries;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    entries.push_back({lindqar::sortkey::TokenKeyPrefix(items[k].c_str()), items[k], k});
+  }
+  Items sorted;
+  for (const std::size_t index :
+       lindqar::exchange::SortNatural(std::move(entries), true, lindqar::exchange::TurnCounting::RebuiltRing)) {
+    sorted.push_back(items[index]);
+  }
+  return sorted;
+}
+
 // Natural order of lists rich in ties of every kind: case variants, separators against
 // each other and the end, equal numbers written with other zeros, and ties nested inside
 // the parts of other ties. Where tied texts end depends on the whole list, so lists of
@@ -325,8 +342,11 @@ TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
       const Items items = RandomItems(rng, source);
       for (int ascending : {1, 0}) {
         SCOPED_TRACE(std::string(source.name) + ": " + Joined(items) + " ascending " + std::to_string(ascending));
-        ASSERT_EQ(Sorted(items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown),
-                  NaturalSorted(items, ascending));
+        const Items expected = NaturalSorted(items, ascending);
+        ASSERT_EQ(Sorted(items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown), expected);
+        if (ascending != 0) {
+          ASSERT_EQ(NaturalSortedByCounting(items), expected);
+        }
       }
     }
   }
@@ -335,7 +355,8 @@ TEST(Ordering, NaturalSortOfTieRichListsAgreesWithExchangeSort) {
 // Long lists: words with ties nested several letters deep, names whose numbers tie, ties
 // nested 150 deep (each "aa...a" beside "aa...aA", whose part ties again inside), and a tie
 // of two parts with many lower texts between its texts, so that its queue turns far (half
-// round and more), which the sort counts another way than short turns.
+// round and more). Ascending, each is also sorted with every tied node's turns counted on
+// the rebuilt ring, which the sort chooses only where walking them would cost more.
 TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
   std::mt19937 rng(17);
   Items words;
@@ -399,8 +420,11 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
   for (const auto& [name, items] : lists) {
     for (int ascending : {1, 0}) {
       SCOPED_TRACE(std::string(name) + " ascending " + std::to_string(ascending));
-      EXPECT_EQ(Sorted(*items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown),
-                NaturalSorted(*items, ascending));
+      const Items expected = NaturalSorted(*items, ascending);
+      EXPECT_EQ(Sorted(*items, ascending != 0 ? Sort::kNaturalUp : Sort::kNaturalDown), expected);
+      if (ascending != 0) {
+        EXPECT_EQ(NaturalSortedByCounting(*items), expected);
+      }
     }
   }
 }
