@@ -14,7 +14,8 @@
 //     as it would alone, with the turns its label received as its gaps, on the places its
 //     labels hold in the final queue.
 //  §5 Descending, no gap matters: a series node comes out class by class from the highest,
-//     a parallel node block by block (runs of one part's items), last block first.
+//     a parallel node block by block (runs of one part's items), last block first
+//     (natural_descending.h).
 //  §6 The turns each part receives are counted by walking a linked ring when the walk is
 //     short, and otherwise from the ring rebuilt from its insertion places (turned_queue.h).
 //  §8 Ascending, a chain of nodes that each hand nearly all their texts to one child is
@@ -30,6 +31,8 @@
 
 #include "strings/sorting/fenwick.h"
 #include "strings/sorting/natural_chain.h"
+#include "strings/sorting/natural_descending.h"
+#include "strings/sorting/natural_labels.h"
 #include "strings/sorting/natural_tree.h"
 #include "strings/sorting/turned_queue.h"
 
@@ -41,30 +44,6 @@ using natural::TreeKid;
 using natural::TreeNode;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-// Makes `v` hold at least n elements; scratch grows to the largest node that needs it.
-template <class T>
-void Fit(std::vector<T>& v, std::size_t n) {
-  if (v.size() < n) v.resize(n);
-}
-
-// Nodes of up to this many children label their items by comparing with where the
-// children begin, which reads no table: a table of the node's positions is read all over.
-constexpr std::size_t kFewKids = 8;
-
-// labels[j] = the child of `node` holding position posOf(j), for a node of few children.
-template <class PosOf>
-void LabelAmongFew(const Tree& tree, const TreeNode& node, PosOf posOf, std::size_t s, std::size_t* labels) {
-  std::size_t starts[kFewKids] = {};
-  const std::size_t m = node.kidCount;
-  for (std::size_t k = 1; k < m; ++k) starts[k - 1] = tree.kids[node.firstKid + k].lo;
-  for (std::size_t j = 0; j < s; ++j) {
-    const std::size_t pos = posOf(j);
-    std::size_t label = 0;
-    for (std::size_t k = 0; k + 1 < m; ++k) label += pos >= starts[k] ? 1 : 0;
-    labels[j] = label;
-  }
-}
 
 // The child of a node that holds each of its items: label k for its k-th child.
 class Labels {
@@ -558,145 +537,6 @@ class Ascending {
   Interleaving interleaving_;
 };
 
-// Descending (§5): the order follows from the items' order alone, rearranged in place.
-class Descending {
- public:
-  Descending(const Tree& tree, std::size_t n) : tree_(tree), scratch_(n), label_(n), sortedLabel_(n) {}
-
-  std::vector<std::size_t> Run(std::vector<std::size_t> items) {
-    items_ = std::move(items);
-    Emit(tree_.root, 0, items_.size());
-    while (!frames_.empty()) {
-      const Frame frame = frames_.back();
-      frames_.pop_back();
-      const TreeNode& node = tree_.nodes[frame.node];
-      std::size_t* items = &items_[frame.begin];
-      LabelItems(node, items, frame.size);
-      if (node.parallel) {
-        Blocks(frame, node);
-      } else {
-        Classes(frame, node);
-      }
-    }
-    return std::move(items_);
-  }
-
- private:
-  struct Frame {
-    std::size_t node;
-    std::size_t begin;
-    std::size_t size;
-  };
-  // A run of one child's items, at begin..begin+size once the blocks are reversed.
-  struct Block {
-    std::size_t label;
-    std::size_t begin;
-    std::size_t size;
-  };
-
-  // label_[j]: the child holding items[j]. A visit may hold few of the node's texts: a table
-  // of the node's positions only where they are not many more than the items.
-  void LabelItems(const TreeNode& node, const std::size_t* items, std::size_t s) {
-    if (node.kidCount <= kFewKids) {
-      LabelAmongFew(
-          tree_, node, [items](std::size_t j) { return items[j]; }, s, label_.data());
-      return;
-    }
-    const std::size_t range = node.hi - node.lo;
-    if (range > 4 * s) {
-      for (std::size_t j = 0; j < s; ++j) label_[j] = tree_.KidOf(node, items[j]);
-      return;
-    }
-    Fit(kidAt_, range);
-    const TreeKid* kids = &tree_.kids[node.firstKid];
-    for (std::size_t k = 0; k < node.kidCount; ++k) {
-      std::fill(kidAt_.begin() + static_cast<std::ptrdiff_t>(kids[k].lo - node.lo),
-                kidAt_.begin() + static_cast<std::ptrdiff_t>(tree_.KidEnd(node, k) - node.lo),
-                k);
-    }
-    for (std::size_t j = 0; j < s; ++j) label_[j] = kidAt_[items[j] - node.lo];
-  }
-
-  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size) {
-    // One item comes out as it is.
-    if (size < 2) return;
-    if (tree_.Ties(kid)) {
-      frames_.push_back(Frame{kid.node, begin, size});
-    } else {
-      std::sort(items_.data() + begin, items_.data() + begin + size, std::greater<>());
-    }
-  }
-
-  // Series: the children from the highest down, each in sequence order. A visit may hold
-  // few of the node's texts (one run of a parallel node above), so its cost follows the
-  // texts, not the children: a counting sort only when there are more texts than children.
-  void Classes(const Frame& frame, const TreeNode& node) {
-    const std::size_t m = node.kidCount;
-    const std::size_t s = frame.size;
-    std::size_t* items = &items_[frame.begin];
-    std::size_t* labels = sortedLabel_.data();
-    if (m <= s) {
-      offset_.assign(m + 1, 0);
-      for (std::size_t j = 0; j < s; ++j) ++offset_[m - label_[j]];
-      for (std::size_t k = 0; k < m; ++k) offset_[k + 1] += offset_[k];
-      for (std::size_t j = 0; j < s; ++j) {
-        const std::size_t to = offset_[m - 1 - label_[j]]++;
-        scratch_[to] = items[j];
-        labels[to] = label_[j];
-      }
-    } else {
-      Fit(byLabel_, s);
-      for (std::size_t j = 0; j < s; ++j) byLabel_[j] = j;
-      std::sort(
-          byLabel_.begin(), byLabel_.begin() + static_cast<std::ptrdiff_t>(s), [this](std::size_t x, std::size_t y) {
-            return label_[x] != label_[y] ? label_[x] > label_[y] : x < y;
-          });
-      for (std::size_t j = 0; j < s; ++j) {
-        scratch_[j] = items[byLabel_[j]];
-        labels[j] = label_[byLabel_[j]];
-      }
-    }
-    std::copy(scratch_.data(), scratch_.data() + s, items);
-    for (std::size_t j = 0; j < s;) {
-      std::size_t end = j + 1;
-      while (end < s && labels[end] == labels[j]) ++end;
-      Emit(tree_.kids[node.firstKid + labels[j]], frame.begin + j, end - j);
-      j = end;
-    }
-  }
-
-  // Parallel: the blocks (runs of one child's items), last block first.
-  void Blocks(const Frame& frame, const TreeNode& node) {
-    std::size_t* items = &items_[frame.begin];
-    std::size_t at = frame.size;
-    blocks_.clear();
-    for (std::size_t j = 0; j < frame.size;) {
-      std::size_t end = j + 1;
-      while (end < frame.size && label_[end] == label_[j]) ++end;
-      at -= end - j;
-      std::copy(items + j, items + end, scratch_.data() + at);
-      blocks_.push_back(Block{label_[j], at, end - j});
-      j = end;
-    }
-    std::copy(scratch_.data(), scratch_.data() + frame.size, items);
-    for (const Block& block : blocks_) {
-      Emit(tree_.kids[node.firstKid + block.label], frame.begin + block.begin, block.size);
-    }
-  }
-
-  const Tree& tree_;
-  std::vector<std::size_t> items_;
-  std::vector<std::size_t> scratch_;
-  std::vector<std::size_t> label_;
-  // The labels of the items as Classes reorders them, and the order it puts them in.
-  std::vector<std::size_t> sortedLabel_;
-  std::vector<std::size_t> kidAt_;
-  std::vector<std::size_t> byLabel_;
-  std::vector<std::size_t> offset_;
-  std::vector<Block> blocks_;
-  std::vector<Frame> frames_;
-};
-
 }  // namespace
 
 std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending, TurnCounting counting) {
@@ -717,7 +557,7 @@ std::vector<std::size_t> SortNatural(sortkey::Entries entries, bool ascending, T
     for (std::size_t i = 0; i < n; ++i) items[i] = Item{rank[i], 0};
     result = Ascending(tree, n, counting).Run(std::move(items));
   } else {
-    result = Descending(tree, n).Run(std::move(rank));
+    result = SortDescending(tree, std::move(rank));
   }
   for (std::size_t& pos : result) pos = order[pos];
   return result;
