@@ -254,6 +254,17 @@ bool processorHasArmCrc32();
 bool processorHasArmPmull();
 
 // ---------------------------------------------------------------------------------------
+// Memory
+// ---------------------------------------------------------------------------------------
+
+// Asks the system to back the untouched memory at data..data+bytes with large pages where
+// it can (Linux: madvise MADV_HUGEPAGE over the whole 2 MiB pages inside it), so that the
+// first writes into a large scratch array fault in a few large pages rather than one page
+// of 4 KiB at a time. Advice only: nothing happens where the system has no such pages, and
+// nothing is reported. In os/memory.cpp, for every system.
+void adviseLargePages(void* data, std::size_t bytes);
+
+// ---------------------------------------------------------------------------------------
 // Who, where, when
 // ---------------------------------------------------------------------------------------
 

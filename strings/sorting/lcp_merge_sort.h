@@ -30,6 +30,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/large_pages.h"
 #include "strings/sorting/sort_keys.h"
 
 namespace lindqar::sortkey {
@@ -289,9 +290,9 @@ class LcpMergeSort {
     }
   }
 
-  std::vector<std::size_t> lcp_;
+  platform::LargeVector<std::size_t> lcp_;
   Entries other_;
-  std::vector<std::size_t> otherLcp_;
+  platform::LargeVector<std::size_t> otherLcp_;
 };
 
 }  // namespace lindqar::sortkey

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/large_pages.h"
 #include "strings/sorting/natural_labels.h"
 
 namespace lindqar::exchange {
@@ -143,15 +144,15 @@ class Descending {
 
   const Tree& tree_;
   std::vector<std::size_t> items_;
-  std::vector<std::size_t> scratch_;
-  std::vector<std::size_t> label_;
+  platform::LargeVector<std::size_t> scratch_;
+  platform::LargeVector<std::size_t> label_;
   // The labels of the items as Classes reorders them, and the order it puts them in.
-  std::vector<std::size_t> sortedLabel_;
-  std::vector<std::size_t> kidAt_;
-  std::vector<std::size_t> byLabel_;
-  std::vector<std::size_t> offset_;
-  std::vector<Block> blocks_;
-  std::vector<Frame> frames_;
+  platform::LargeVector<std::size_t> sortedLabel_;
+  platform::LargeVector<std::size_t> kidAt_;
+  platform::LargeVector<std::size_t> byLabel_;
+  platform::LargeVector<std::size_t> offset_;
+  platform::LargeVector<Block> blocks_;
+  platform::LargeVector<Frame> frames_;
 };
 
 }  // namespace

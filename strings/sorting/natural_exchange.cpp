@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/large_pages.h"
 #include "strings/sorting/fenwick.h"
 #include "strings/sorting/natural_chain.h"
 #include "strings/sorting/natural_descending.h"
@@ -65,8 +66,8 @@ class Labels {
   const std::size_t* Data() const { return labels_.data(); }
 
  private:
-  std::vector<std::size_t> ofPos_;
-  std::vector<std::size_t> labels_;
+  platform::LargeVector<std::size_t> ofPos_;
+  platform::LargeVector<std::size_t> labels_;
 };
 
 // A series node (§2): each child is sorted on its own items, and the items of the lower
@@ -109,9 +110,9 @@ class SeriesGaps {
   std::size_t End(std::size_t k) const { return end_[k]; }
 
  private:
-  std::vector<std::size_t> end_;
-  std::vector<std::size_t> lastAt_;
-  std::vector<std::uint64_t> lastKey_;
+  platform::LargeVector<std::size_t> end_;
+  platform::LargeVector<std::size_t> lastAt_;
+  platform::LargeVector<std::uint64_t> lastKey_;
   Fenwick lower_;
 };
 
@@ -148,10 +149,10 @@ class Parts {
   std::size_t At(std::size_t j) const { return at_[j]; }
 
  private:
-  std::vector<std::size_t> size_;
-  std::vector<std::size_t> offset_;
-  std::vector<std::size_t> at_;
-  std::vector<std::size_t> fill_;
+  platform::LargeVector<std::size_t> size_;
+  platform::LargeVector<std::size_t> offset_;
+  platform::LargeVector<std::size_t> at_;
+  platform::LargeVector<std::size_t> fill_;
   std::size_t largest_ = 0;
   std::size_t small_ = 0;
 };
@@ -253,13 +254,13 @@ class RingWalk {
   }
 
   const std::size_t* labels_ = nullptr;
-  std::vector<std::size_t> next_;
-  std::vector<std::size_t> prev_;
-  std::vector<std::int64_t> present_;
-  std::vector<std::int64_t> hits_;
-  std::vector<std::size_t> lastAt_;
-  std::vector<std::int64_t> lastHits_;
-  std::vector<std::int64_t> lastLaps_;
+  platform::LargeVector<std::size_t> next_;
+  platform::LargeVector<std::size_t> prev_;
+  platform::LargeVector<std::int64_t> present_;
+  platform::LargeVector<std::int64_t> hits_;
+  platform::LargeVector<std::size_t> lastAt_;
+  platform::LargeVector<std::int64_t> lastHits_;
+  platform::LargeVector<std::int64_t> lastLaps_;
 };
 
 // The same as RingWalk in O(s log s) whatever the turns (§6): the ring rebuilt from the
@@ -325,10 +326,10 @@ class RingCount {
   }
 
   TurnedQueue ring_;
-  std::vector<std::uint64_t> turnAt_;
+  platform::LargeVector<std::uint64_t> turnAt_;
   std::uint64_t end_ = 0;
   // member_[t]: the item at place t of the grouped order.
-  std::vector<std::size_t> member_;
+  platform::LargeVector<std::size_t> member_;
   // The slots present, by their place in the ring.
   Fenwick slots_;
 };
@@ -366,9 +367,9 @@ class Interleaving {
   }
 
  private:
-  std::vector<std::size_t> places_;
-  std::vector<std::size_t> fill_;
-  std::vector<std::size_t> merged_;
+  platform::LargeVector<std::size_t> places_;
+  platform::LargeVector<std::size_t> fill_;
+  platform::LargeVector<std::size_t> merged_;
 };
 
 // Ascending: the sequence of each node, turned into the order it comes out in.
@@ -519,12 +520,12 @@ class Ascending {
   const Tree& tree_;
   const TurnCounting counting_;
   std::vector<Item> items_;
-  std::vector<Item> grouped_;
+  platform::LargeVector<Item> grouped_;
   std::vector<std::size_t> out_;
   // The outputs of the children chains leave, before they move to their places.
-  std::vector<std::size_t> spilled_;
-  std::vector<std::size_t> queue_;
-  std::vector<Frame> frames_;
+  platform::LargeVector<std::size_t> spilled_;
+  platform::LargeVector<std::size_t> queue_;
+  platform::LargeVector<Frame> frames_;
   Chain chain_;
   std::vector<Spill> spills_;
   // The places of out_ the spilled outputs go to, each chain's relative to its begin.

@@ -12,8 +12,8 @@
 namespace lindqar::exchange {
 
 // Makes `v` hold at least n elements; scratch grows to the largest node that needs it.
-template <class T>
-inline void Fit(std::vector<T>& v, std::size_t n) {
+template <class Vector>
+inline void Fit(Vector& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/large_pages.h"
 #include "platform/prefetch.h"
 #include "strings/sorting/exchange_sort.h"
 #include "strings/sorting/lcp_merge_sort.h"
@@ -54,7 +55,7 @@ template <class Arrange>
 void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
   const auto n = static_cast<std::size_t>(list.GetCount());
   if (n < 2) return;
-  std::vector<CString*> nodes;
+  platform::LargeVector<CString*> nodes;
   nodes.reserve(n);
   Entries entries;
   entries.reserve(n);
@@ -68,9 +69,9 @@ void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
   // Each text is read in list order and moved to its sorted place in `moved` (fetched a
   // few ahead), so that the scattered accesses fall in that one array rather than all over
   // the list's nodes: 4 to 11% less time for a whole sort of 10^5 to 10^6 short texts.
-  std::vector<std::size_t> place(n);
+  platform::LargeVector<std::size_t> place(n);
   for (std::size_t k = 0; k < n; ++k) place[order[k]] = k;
-  std::vector<CString> moved(n);
+  platform::LargeVector<CString> moved(n);
   for (std::size_t k = 0; k < n; ++k) {
     if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(&moved[place[k + sortkey::kPrefetchAhead]], 0);
     moved[place[k]] = std::move(*nodes[k]);

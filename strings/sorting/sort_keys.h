@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_pages.h"
 #include "strings/sorting/natural_compare.h"
 
 namespace lindqar::sortkey {
@@ -51,7 +52,7 @@ struct Entry {
   std::string_view text;
   std::size_t index;
 };
-using Entries = std::vector<Entry>;
+using Entries = platform::LargeVector<Entry>;
 
 // -1, 0 or 1 as `a` is before, equal to or after `b`.
 inline int ComparePrefixes(const KeyPrefix& a, const KeyPrefix& b) {

@@ -180,6 +180,26 @@ Items RandomItems(std::mt19937& rng, const Source& source) {
   return items;
 }
 
+// Lists long enough that the sorts' scratch arrays ask for large pages: texts of lower-case
+// letters, where every order the sorts use is byte order and equal texts are identical, so
+// each sort must give std::sort's result (reversed, descending).
+TEST(Ordering, ListSortsOfLongListsAgreeWithStdSort) {
+  std::mt19937 rng(22);
+  Items items(150000);
+  for (std::string& s : items) s = RandomText(rng, "abcdefgh", 12);
+  Items expected = items;
+  std::sort(expected.begin(), expected.end());
+  for (const Sort sort : {Sort::kBytes, Sort::kIgnoreCase, Sort::kNaturalUp, Sort::kNaturalDown}) {
+    SCOPED_TRACE(static_cast<int>(sort));
+    const Items sorted = Sorted(items, sort);
+    if (sort == Sort::kNaturalDown) {
+      EXPECT_TRUE(std::equal(sorted.rbegin(), sorted.rend(), expected.begin(), expected.end()));
+    } else {
+      EXPECT_TRUE(sorted == expected);
+    }
+  }
+}
+
 // Random lists from small alphabets against the exchange sort run step by step. The full
 // alphabet makes ties of every kind (case variants, equal numbers with other zeros,
 // separators against the end); the tie-free one makes lists that no two different texts
