@@ -7,8 +7,9 @@
 // untouched, one page fault for every 4 KiB written; glibc maps each block above its mmap
 // threshold afresh and returns it when freed, so every call pays them again. Advising
 // large pages (os::adviseLargePages) before the first write turns them into a few faults
-// of 2 MiB: measured on the natural sort of 10^6 texts, 15 936 faults became 34 and the
-// sort took a quarter less time. Blocks smaller than kLargePagesFrom are left as they come.
+// of 2 MiB: the list sorts of 10^6 short texts took 12 to 18% less time, the descending
+// natural sort of 10^6 tied texts 287 ms rather than 350. Blocks smaller than
+// kLargePagesFrom are left as they come.
 #ifndef LINDQAR_PLATFORM_LARGE_PAGES_H
 #define LINDQAR_PLATFORM_LARGE_PAGES_H
 
