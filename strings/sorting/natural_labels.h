@@ -5,7 +5,6 @@
 #define LINDQAR_STRINGS_SORTING_NATURAL_LABELS_H
 
 #include <cstddef>
-#include <vector>
 
 #include "strings/sorting/natural_tree.h"
 
