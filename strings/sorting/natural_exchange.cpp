@@ -16,8 +16,9 @@
 //  §5 Descending, no gap matters: a series node comes out class by class from the highest,
 //     a parallel node block by block (runs of one part's items), last block first
 //     (natural_descending.h).
-//  §6 The turns each part receives are counted by walking a linked ring when the walk is
-//     short, and otherwise from the ring rebuilt from its insertion places (turned_queue.h).
+//  §6 The turns each part receives are counted by turning the queue step by step when the
+//     walk is short, and otherwise from the ring rebuilt from its insertion places
+//     (turned_queue.h).
 //  §8 Ascending, a chain of nodes that each hand nearly all their texts to one child is
 //     walked at the cost of the texts that part from it (natural_chain.h).
 //
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/large_pages.h"
 #include "strings/sorting/fenwick.h"
@@ -84,35 +86,61 @@ class SeriesGaps {
     for (std::size_t k = 0; k < m; ++k) end_[k + 1] += end_[k];
     lastAt_.assign(m, kNone);
     lastKey_.resize(m);
-    lower_.Reset(m);
-    // An item's key: the beating items so far, those of lower children among them.
-    std::uint64_t beaten = 0;
-    for (std::size_t j = 0; j < s; ++j) {
-      const std::size_t k = labels[j];
-      const std::size_t at = end_[k]++;
-      grouped[at] = Item{items[j].pos, 0};
-      // Only children that tie inside need their gaps.
-      if (tree.Ties(tree.kids[node.firstKid + k])) {
-        const std::uint64_t key = beaten + static_cast<std::uint64_t>(lower_.Prefix(k));
-        if (lastAt_[k] != kNone) grouped[lastAt_[k]].gap = key - lastKey_[k];
-        lastAt_[k] = at;
-        lastKey_[k] = key;
-      }
-      lower_.Add(k, 1);
-      beaten += items[j].gap;
-    }
-    for (std::size_t k = 0; k < m; ++k) {
-      if (lastAt_[k] == kNone) continue;
-      const std::uint64_t key = beaten + static_cast<std::uint64_t>(lower_.Prefix(k));
-      grouped[lastAt_[k]].gap = key - lastKey_[k];
+    // Only children that tie inside need their gaps.
+    tied_.resize(m);
+    for (std::size_t k = 0; k < m; ++k) tied_[k] = tree.Ties(tree.kids[node.firstKid + k]) ? 1 : 0;
+    if (m <= kFewKids) {
+      FewBelow lower;
+      Write(items, labels, s, m, lower, grouped);
+    } else {
+      lower_.Reset(m);
+      Write(items, labels, s, m, lower_, grouped);
     }
   }
   std::size_t End(std::size_t k) const { return end_[k]; }
 
  private:
+  // The items so far of the children below each, for a node of few children.
+  struct FewBelow {
+    std::size_t below[kFewKids] = {};
+    std::size_t Prefix(std::size_t k) const { return below[k]; }
+    void Add(std::size_t k, std::ptrdiff_t /*one*/) {
+      for (std::size_t above = k + 1; above < kFewKids; ++above) ++below[above];
+    }
+  };
+
+  template <class Lower>
+  void Write(const Item* items, const std::size_t* labels, std::size_t s, std::size_t m, Lower& lower, Item* grouped) {
+    std::size_t* end = end_.data();
+    std::size_t* lastAt = lastAt_.data();
+    std::uint64_t* lastKey = lastKey_.data();
+    const unsigned char* tied = tied_.data();
+    // An item's key: the beating items so far, those of lower children among them.
+    std::uint64_t beaten = 0;
+    for (std::size_t j = 0; j < s; ++j) {
+      const std::size_t k = labels[j];
+      const std::size_t at = end[k]++;
+      grouped[at] = Item{items[j].pos, 0};
+      if (tied[k] != 0) {
+        const std::uint64_t key = beaten + static_cast<std::uint64_t>(lower.Prefix(k));
+        if (lastAt[k] != kNone) grouped[lastAt[k]].gap = key - lastKey[k];
+        lastAt[k] = at;
+        lastKey[k] = key;
+      }
+      lower.Add(k, 1);
+      beaten += items[j].gap;
+    }
+    for (std::size_t k = 0; k < m; ++k) {
+      if (lastAt[k] == kNone) continue;
+      const std::uint64_t key = beaten + static_cast<std::uint64_t>(lower.Prefix(k));
+      grouped[lastAt[k]].gap = key - lastKey[k];
+    }
+  }
+
   platform::LargeVector<std::size_t> end_;
   platform::LargeVector<std::size_t> lastAt_;
   platform::LargeVector<std::uint64_t> lastKey_;
+  platform::LargeVector<unsigned char> tied_;
   Fenwick lower_;
 };
 
@@ -157,105 +185,130 @@ class Parts {
   std::size_t small_ = 0;
 };
 
-// The queue of a parallel node as a ring of linked slots, turned step by step (§6): each
-// step credits the part whose slot it passes, a full lap each part once per slot, and a
-// turn past half the ring walks back instead (a lap, less the slots walked back over).
+// A part's label on the tape of the walk below. Not a character type, so that writing one
+// does not make the compiler reload every other value.
+enum class Mark : std::uint8_t {};
+
+// The queue of a parallel node turned step by step (§6), kept as a stretch of a tape of
+// its slots' labels: an item joins at the stretch's end, a turn copies the stretch's first
+// labels to its end, and a turn past half the queue copies its last labels to before its
+// front instead (a lap, less the labels copied back). Each turn credits the parts of the
+// labels it copies, a full lap each part once per slot. The copies read and write memory
+// in order, where a linked ring would chase a pointer per step.
 class RingWalk {
  public:
-  // Turns the queue of the `s` items; queue[q] is then the item at place q of the final
-  // queue. With `credit`, each item's received turns go to grouped[parts.At(j)].gap.
+  // Labels are bytes on the tape; a node of more parts is counted (RingCount).
+  static constexpr std::size_t kMostParts = 256;
+
+  // Turns the queue of the `s` items; placeLabels[q] is then the label at place q of the
+  // final queue. With `credit`, each item's received turns go to grouped[parts.At(j)].gap.
   void Run(const Item* items, const std::size_t* labels, const Parts& parts, std::size_t s, bool credit, Item* grouped,
-           std::size_t* queue) {
+           std::uint32_t* placeLabels) {
     const std::size_t m = parts.Count();
-    labels_ = labels;
-    Fit(next_, s);
-    Fit(prev_, s);
+    // The stretch holds at most s labels and a turn copies at most half of them, so a
+    // tape of 4 s leaves room on both sides once the stretch is centred; a copy may write
+    // up to one block past its end.
+    Fit(tape_, 4 * s + kBlock);
+    Mark* const tape = tape_.data();
+    const std::size_t size = tape_.size() - kBlock;
+    std::size_t front = s;
+    std::size_t end = s;
     present_.assign(m, 0);
     hits_.assign(m, 0);
     lastAt_.assign(m, kNone);
     lastHits_.resize(m);
     lastLaps_.resize(m);
+    std::int64_t* const present = present_.data();
+    std::int64_t* const hits = hits_.data();
+    std::size_t* const lastAt = lastAt_.data();
+    std::int64_t* const lastHits = lastHits_.data();
+    std::int64_t* const lastLaps = lastLaps_.data();
+    // The turns part k received since its last item joined: that item's gap.
+    const auto receive = [&](std::size_t k, std::int64_t laps) {
+      if (lastAt[k] == kNone) return;
+      const std::int64_t received = hits[k] - lastHits[k] + present[k] * (laps - lastLaps[k]);
+      grouped[lastAt[k]].gap = static_cast<std::uint64_t>(received);
+    };
     std::int64_t laps = 0;
-    std::size_t head = 0;
     for (std::size_t j = 0; j < s; ++j) {
-      Join(j, head);
+      if (end == size) Centre(tape, size, front, end);
+      const std::size_t k = labels[j];
+      tape[end++] = static_cast<Mark>(k);
       const std::uint64_t count = j + 1;
       const std::uint64_t gap = items[j].gap;
       // Most gaps are shorter than the queue: no division for them.
       const auto forward = static_cast<std::size_t>(gap < count ? gap : gap % count);
-      if (!credit) {
-        head = Turn(head, forward, j + 1);
-        continue;
+      if (credit) {
+        receive(k, laps);
+        ++present[k];
+        lastAt[k] = parts.At(j);
+        lastHits[k] = hits[k];
+        lastLaps[k] = laps;
+        if (gap >= count) laps += static_cast<std::int64_t>(gap / count);
       }
-      const std::size_t k = labels[j];
-      Receive(k, laps, grouped);
-      ++present_[k];
-      lastAt_[k] = parts.At(j);
-      lastHits_[k] = hits_[k];
-      lastLaps_[k] = laps;
-      if (gap >= count) laps += static_cast<std::int64_t>(gap / count);
-      head = TurnCrediting(head, forward, j + 1, laps);
+      if (forward == 0) continue;
+      if (forward <= count - forward) {
+        if (end + forward > size) Centre(tape, size, front, end);
+        if (credit) Credit(tape + front, forward, m, 1, hits);
+        CopyAhead(tape + front, tape + end, forward);
+        front += forward;
+        end += forward;
+      } else {
+        const std::size_t back = count - forward;
+        if (front < back) Centre(tape, size, front, end);
+        if (credit) {
+          ++laps;
+          Credit(tape + end - back, back, m, -1, hits);
+        }
+        std::copy(tape + end - back, tape + end, tape + front - back);
+        front -= back;
+        end -= back;
+      }
     }
     if (credit) {
-      for (std::size_t k = 0; k < m; ++k) Receive(k, laps, grouped);
+      for (std::size_t k = 0; k < m; ++k) receive(k, laps);
     }
-    for (std::size_t q = 0; q < s; ++q) {
-      queue[q] = head;
-      head = next_[head];
-    }
+    for (std::size_t q = 0; q < s; ++q) placeLabels[q] = static_cast<std::uint32_t>(tape[front + q]);
   }
 
  private:
-  // Slot j joins the back of the queue: just before the head.
-  void Join(std::size_t j, std::size_t head) {
-    if (j == 0) {
-      next_[0] = 0;
-      prev_[0] = 0;
+  static constexpr std::size_t kBlock = 16;
+
+  // Copies `steps` labels from `from` to `to`, a block at a time: `to` is at least `steps`
+  // past `from`, so no block reads a label this copy has written but past the `steps` it
+  // copies, and what a block writes past them is beyond the stretch.
+  static void CopyAhead(const Mark* from, Mark* to, std::size_t steps) {
+    for (std::size_t i = 0; i < steps; i += kBlock) {
+      Mark block[kBlock];
+      std::memcpy(block, from + i, kBlock);
+      std::memcpy(to + i, block, kBlock);
+    }
+  }
+
+  // Adds `sign` to the hits of the part of each of `steps` labels.
+  static void Credit(const Mark* marks, std::size_t steps, std::size_t parts, std::int64_t sign, std::int64_t* hits) {
+    if (parts == 2) {
+      // Two parts: the second's hits are the sum of the labels.
+      std::uint32_t second = 0;
+      for (std::size_t i = 0; i < steps; ++i) second += static_cast<std::uint32_t>(marks[i]);
+      hits[1] += sign * static_cast<std::int64_t>(second);
+      hits[0] += sign * static_cast<std::int64_t>(steps - second);
       return;
     }
-    next_[j] = head;
-    prev_[j] = prev_[head];
-    next_[prev_[head]] = j;
-    prev_[head] = j;
+    for (std::size_t i = 0; i < steps; ++i) hits[static_cast<std::size_t>(marks[i])] += sign;
   }
 
-  // The head after `forward` turns of a ring of `count` slots, walking the shorter way.
-  std::size_t Turn(std::size_t head, std::size_t forward, std::size_t count) const {
-    if (forward <= count - forward) {
-      for (std::size_t step = 0; step < forward; ++step) head = next_[head];
-    } else {
-      for (std::size_t step = forward; step < count; ++step) head = prev_[head];
-    }
-    return head;
+  // Moves the stretch to the middle of the tape, which leaves room for any turn on both
+  // sides; the stretch moves by at most its length per turn, so this is amortised.
+  static void Centre(Mark* tape, std::size_t size, std::size_t& front, std::size_t& end) {
+    const std::size_t length = end - front;
+    const std::size_t to = (size - length) / 2;
+    std::memmove(tape + to, tape + front, length);
+    front = to;
+    end = to + length;
   }
 
-  // The same, crediting each turn to the part whose slot heads the queue then.
-  std::size_t TurnCrediting(std::size_t head, std::size_t forward, std::size_t count, std::int64_t& laps) {
-    if (forward <= count - forward) {
-      for (std::size_t step = 0; step < forward; ++step) {
-        ++hits_[labels_[head]];
-        head = next_[head];
-      }
-    } else {
-      ++laps;
-      for (std::size_t step = forward; step < count; ++step) {
-        head = prev_[head];
-        --hits_[labels_[head]];
-      }
-    }
-    return head;
-  }
-
-  // The turns part k received since its last item joined: that item's gap.
-  void Receive(std::size_t k, std::int64_t laps, Item* grouped) const {
-    if (lastAt_[k] == kNone) return;
-    const std::int64_t received = hits_[k] - lastHits_[k] + present_[k] * (laps - lastLaps_[k]);
-    grouped[lastAt_[k]].gap = static_cast<std::uint64_t>(received);
-  }
-
-  const std::size_t* labels_ = nullptr;
-  platform::LargeVector<std::size_t> next_;
-  platform::LargeVector<std::size_t> prev_;
+  platform::LargeVector<Mark> tape_;
   platform::LargeVector<std::int64_t> present_;
   platform::LargeVector<std::int64_t> hits_;
   platform::LargeVector<std::size_t> lastAt_;
@@ -335,40 +388,39 @@ class RingCount {
 };
 
 // Where the parts' outputs of each pending parallel node go (§4): saved when the node is
-// split, applied once its parts are sorted. Nodes nest, so the places are a stack.
+// split, applied once its parts are sorted. Nodes nest, so the saved labels are a stack.
 class Interleaving {
  public:
-  // Saves the places of the final queue that the outputs of each part but the largest
-  // take, part by part; returns the mark to apply them by.
-  std::size_t Save(const std::size_t* queue, const std::size_t* labels, const Parts& parts, std::size_t s) {
-    const std::size_t mark = places_.size();
-    places_.resize(mark + parts.Small());
-    fill_.resize(parts.Count());
-    for (std::size_t k = 0; k < parts.Count(); ++k) fill_[k] = parts.Offset(k);
-    for (std::size_t q = 0; q < s; ++q) {
-      const std::size_t k = labels[queue[q]];
-      if (k != parts.Largest()) places_[mark + fill_[k]++] = q;
-    }
+  // Saves the label at each place of the final queue and where each part's outputs begin;
+  // returns the mark to apply them by.
+  std::size_t Save(const std::uint32_t* placeLabels, const Parts& parts, std::size_t s) {
+    const std::size_t mark = labels_.size();
+    labels_.insert(labels_.end(), placeLabels, placeLabels + s);
+    for (std::size_t k = 0; k < parts.Count(); ++k) next_.push_back(parts.Offset(k));
+    parts_.push_back(parts.Count());
     return mark;
   }
 
-  // out[0..s-1] holds the sorted parts, grouped, the largest's `small` on: rearranges them
-  // into the final queue's order, and drops the places saved at `mark`.
-  void Apply(std::size_t mark, std::size_t small, std::size_t s, std::size_t* out) {
+  // out[0..s-1] holds the sorted parts, grouped: rearranges them into the final queue's
+  // order, each part's outputs on its labels' places in turn, and drops what was saved at
+  // `mark`, the last saved.
+  void Apply(std::size_t mark, std::size_t s, std::size_t* out) {
     Fit(merged_, s);
-    std::fill(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(s), kNone);
-    for (std::size_t i = 0; i < small; ++i) merged_[places_[mark + i]] = out[i];
-    std::size_t next = small;
-    for (std::size_t q = 0; q < s; ++q) {
-      if (merged_[q] == kNone) merged_[q] = out[next++];
-    }
+    const std::size_t m = parts_.back();
+    parts_.pop_back();
+    std::size_t* next = &next_[next_.size() - m];
+    const std::uint32_t* labels = &labels_[mark];
+    for (std::size_t q = 0; q < s; ++q) merged_[q] = out[next[labels[q]]++];
     std::copy(merged_.begin(), merged_.begin() + static_cast<std::ptrdiff_t>(s), out);
-    places_.resize(mark);
+    next_.resize(next_.size() - m);
+    labels_.resize(mark);
   }
 
  private:
-  platform::LargeVector<std::size_t> places_;
-  platform::LargeVector<std::size_t> fill_;
+  platform::LargeVector<std::uint32_t> labels_;
+  // Each saved node's parts: the next of its outputs to place.
+  platform::LargeVector<std::size_t> next_;
+  platform::LargeVector<std::size_t> parts_;
   platform::LargeVector<std::size_t> merged_;
 };
 
@@ -380,12 +432,12 @@ class Ascending {
 
   std::vector<std::size_t> Run(std::vector<Item> items) {
     items_ = std::move(items);
-    Emit(tree_.root, 0, items_.size(), out_.data());
+    Emit(tree_.root, 0, items_.size(), out_.data(), false);
     while (!frames_.empty()) {
       const Frame frame = frames_.back();
       frames_.pop_back();
       switch (frame.step) {
-        case Step::Interleave: interleaving_.Apply(frame.mark, frame.small, frame.size, frame.out + frame.begin); break;
+        case Step::Interleave: interleaving_.Apply(frame.mark, frame.size, frame.out + frame.begin); break;
         case Step::Scatter: Scatter(frame); break;
         case Step::Sort: Sort(frame); break;
       }
@@ -404,20 +456,26 @@ class Ascending {
     std::size_t begin;
     std::size_t size;
     Step step;
-    std::size_t mark;   // Interleave, Scatter: the places saved for it
-    std::size_t small;  // Interleave: the outputs of every part but the largest; Scatter: the chain's begin
+    // Sort: whether the items are in grouped_ rather than items_. A node writes its
+    // children's items to the other of the two, at its own range, which no pending frame
+    // reads: the ranges of pending frames are apart.
+    bool inGrouped;
+    std::size_t mark;   // Interleave, Scatter: what was saved for it
+    std::size_t chain;  // Scatter: the chain's begin
     // Where the outputs go: out_, or spilled_ for the children a chain leaves.
     std::size_t* out;
   };
 
-  // A child's items, at begin..begin+size of the buffers: written out at once when they
-  // tie nowhere (a node's sequence holds all its texts, so that is its range), queued
+  Item* Buffer(bool inGrouped) { return inGrouped ? grouped_.data() : items_.data(); }
+
+  // A child's items, at begin..begin+size of a buffer: written out at once when they tie
+  // nowhere (a node's sequence holds all its texts, so that is its range), queued
   // otherwise.
-  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size, std::size_t* out) {
+  void Emit(const TreeKid& kid, std::size_t begin, std::size_t size, std::size_t* out, bool inGrouped) {
     if (!tree_.Ties(kid)) {
       for (std::size_t k = 0; k < size; ++k) out[begin + k] = kid.lo + k;
     } else {
-      frames_.push_back(Frame{kid.node, begin, size, Step::Sort, 0, 0, out});
+      frames_.push_back(Frame{kid.node, begin, size, Step::Sort, inGrouped, 0, 0, out});
     }
   }
 
@@ -444,30 +502,30 @@ class Ascending {
   void RunChain(const Frame& frame) {
     Fit(spilled_, out_.size());
     spills_.clear();
-    chain_.Run(tree_, frame.node, &items_[frame.begin], frame.size, &out_[frame.begin], &places_, &spills_);
+    chain_.Run(
+        tree_, frame.node, Buffer(frame.inGrouped) + frame.begin, frame.size, &out_[frame.begin], &places_, &spills_);
     for (const Spill& spill : spills_) {
       const std::size_t begin = frame.begin + spill.begin;
-      frames_.push_back(Frame{0, begin, spill.size, Step::Scatter, spill.mark, frame.begin, nullptr});
-      Emit(spill.kid, begin, spill.size, spilled_.data());
+      frames_.push_back(Frame{0, begin, spill.size, Step::Scatter, false, spill.mark, frame.begin, nullptr});
+      Emit(spill.kid, begin, spill.size, spilled_.data(), frame.inGrouped);
     }
   }
 
   void Scatter(const Frame& frame) {
     for (std::size_t j = 0; j < frame.size; ++j)
-      out_[frame.small + places_[frame.mark + j]] = spilled_[frame.begin + j];
+      out_[frame.chain + places_[frame.mark + j]] = spilled_[frame.begin + j];
     places_.resize(frame.mark);
   }
 
   void Series(const Frame& frame) {
     const TreeNode& node = tree_.nodes[frame.node];
-    Item* items = &items_[frame.begin];
+    const Item* items = Buffer(frame.inGrouped) + frame.begin;
     labels_.Assign(tree_, node, items, frame.size);
-    series_.Split(tree_, node, items, labels_.Data(), frame.size, grouped_.data());
-    std::copy(grouped_.data(), grouped_.data() + frame.size, items);
+    series_.Split(tree_, node, items, labels_.Data(), frame.size, Buffer(!frame.inGrouped) + frame.begin);
     std::size_t from = 0;
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       const std::size_t end = series_.End(k);
-      if (end > from) Emit(tree_.kids[node.firstKid + k], frame.begin + from, end - from, frame.out);
+      if (end > from) Emit(tree_.kids[node.firstKid + k], frame.begin + from, end - from, frame.out, !frame.inGrouped);
       from = end;
     }
   }
@@ -477,35 +535,39 @@ class Ascending {
   void Parallel(const Frame& frame) {
     const TreeNode& node = tree_.nodes[frame.node];
     const std::size_t s = frame.size;
-    Item* items = &items_[frame.begin];
+    const Item* items = Buffer(frame.inGrouped) + frame.begin;
+    Item* grouped = Buffer(!frame.inGrouped) + frame.begin;
     labels_.Assign(tree_, node, items, s);
     parts_.Group(labels_.Data(), s, node.kidCount);
-    for (std::size_t j = 0; j < s; ++j) grouped_[parts_.At(j)] = Item{items[j].pos, 0};
+    for (std::size_t j = 0; j < s; ++j) grouped[parts_.At(j)] = Item{items[j].pos, 0};
     bool credit = false;
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       credit = credit || (parts_.Size(k) > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
     }
-    Fit(queue_, s);
-    if (WalkIsShort(items, s)) {
-      walk_.Run(items, labels_.Data(), parts_, s, credit, grouped_.data(), queue_.data());
+    Fit(placeLabels_, s);
+    if (WalkIsShort(items, s, node.kidCount)) {
+      walk_.Run(items, labels_.Data(), parts_, s, credit, grouped, placeLabels_.data());
     } else {
-      count_.Run(tree_, node, items, parts_, s, grouped_.data(), queue_.data());
+      Fit(queue_, s);
+      count_.Run(tree_, node, items, parts_, s, grouped, queue_.data());
+      // A parallel node's parts are tokens of one weight: bytes, so few.
+      for (std::size_t q = 0; q < s; ++q) placeLabels_[q] = static_cast<std::uint32_t>(labels_.Data()[queue_[q]]);
     }
-    const std::size_t mark = interleaving_.Save(queue_.data(), labels_.Data(), parts_, s);
-    std::copy(grouped_.data(), grouped_.data() + s, items);
-    frames_.push_back(Frame{frame.node, frame.begin, s, Step::Interleave, mark, parts_.Small(), frame.out});
+    const std::size_t mark = interleaving_.Save(placeLabels_.data(), parts_, s);
+    frames_.push_back(Frame{frame.node, frame.begin, s, Step::Interleave, false, mark, 0, frame.out});
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       if (parts_.Size(k) > 0) {
-        Emit(tree_.kids[node.firstKid + k], frame.begin + parts_.Offset(k), parts_.Size(k), frame.out);
+        Emit(
+            tree_.kids[node.firstKid + k], frame.begin + parts_.Offset(k), parts_.Size(k), frame.out, !frame.inGrouped);
       }
     }
   }
 
   // Walking costs the steps of the turns (few where gaps are short, as they mostly are),
-  // one load each; counting costs several Fenwick operations of log s steps for each item,
-  // whatever the turns: whether the walk is the cheaper.
-  bool WalkIsShort(const Item* items, std::size_t s) const {
-    if (counting_ == TurnCounting::RebuiltRing) return false;
+  // a copy of a label each; counting costs several Fenwick operations of log s steps for
+  // each item, whatever the turns: whether the walk is the cheaper.
+  bool WalkIsShort(const Item* items, std::size_t s, std::size_t parts) const {
+    if (counting_ == TurnCounting::RebuiltRing || parts > RingWalk::kMostParts) return false;
     std::uint64_t steps = 0;
     for (std::size_t j = 0; j < s; ++j) {
       const std::uint64_t gap = items[j].gap;
@@ -519,12 +581,14 @@ class Ascending {
 
   const Tree& tree_;
   const TurnCounting counting_;
+  // A node's items and its children's, in turn: each node reads one and writes the other.
   std::vector<Item> items_;
   platform::LargeVector<Item> grouped_;
   std::vector<std::size_t> out_;
   // The outputs of the children chains leave, before they move to their places.
   platform::LargeVector<std::size_t> spilled_;
   platform::LargeVector<std::size_t> queue_;
+  platform::LargeVector<std::uint32_t> placeLabels_;
   platform::LargeVector<Frame> frames_;
   Chain chain_;
   std::vector<Spill> spills_;
