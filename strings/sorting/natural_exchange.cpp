@@ -48,16 +48,18 @@ using natural::TreeNode;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// The child of a node that holds each of its items: label k for its k-th child.
+// The child of a node that holds each of its items: label k for its k-th child. A node of
+// few children labels them with bytes, which its passes read several times.
 class Labels {
  public:
   void Assign(const Tree& tree, const TreeNode& node, const Item* items, std::size_t s) {
-    Fit(labels_, s);
+    const auto posOf = [items](std::size_t j) { return items[j].pos; };
     if (node.kidCount <= kFewKids) {
-      LabelAmongFew(
-          tree, node, [items](std::size_t j) { return items[j].pos; }, s, labels_.data());
+      Fit(few_, s);
+      LabelAmongFew(tree, node, posOf, s, few_.data());
       return;
     }
+    Fit(labels_, s);
     Fit(ofPos_, node.hi - node.lo);
     const TreeKid* kids = &tree.kids[node.firstKid];
     for (std::size_t k = 0; k < node.kidCount; ++k) {
@@ -65,11 +67,14 @@ class Labels {
     }
     for (std::size_t j = 0; j < s; ++j) labels_[j] = ofPos_[items[j].pos - node.lo];
   }
-  const std::size_t* Data() const { return labels_.data(); }
+  // The labels of the last node assigned, as bytes if it has few children.
+  const std::uint8_t* Few() const { return few_.data(); }
+  const std::size_t* Many() const { return labels_.data(); }
 
  private:
   platform::LargeVector<std::size_t> ofPos_;
   platform::LargeVector<std::size_t> labels_;
+  platform::LargeVector<std::uint8_t> few_;
 };
 
 // A series node (§2): each child is sorted on its own items, and the items of the lower
@@ -78,28 +83,39 @@ class SeriesGaps {
  public:
   // Writes the items to `grouped`, child by child, each child's in order and with its gaps;
   // End(k) is then the end of child k's group.
-  void Split(const Tree& tree, const TreeNode& node, const Item* items, const std::size_t* labels, std::size_t s,
+  void Split(const Tree& tree, const TreeNode& node, const Item* items, const Labels& labels, std::size_t s,
+             Item* grouped) {
+    const std::size_t m = node.kidCount;
+    if (m <= kFewKids) {
+      const std::uint8_t* few = labels.Few();
+      FewBelow lower;
+      Split(
+          tree, node, items, [few](std::size_t j) { return std::size_t{few[j]}; }, s, lower, grouped);
+    } else {
+      const std::size_t* many = labels.Many();
+      lower_.Reset(m);
+      Split(
+          tree, node, items, [many](std::size_t j) { return many[j]; }, s, lower_, grouped);
+    }
+  }
+  std::size_t End(std::size_t k) const { return end_[k]; }
+
+ private:
+  template <class LabelOf, class Lower>
+  void Split(const Tree& tree, const TreeNode& node, const Item* items, LabelOf labelOf, std::size_t s, Lower& lower,
              Item* grouped) {
     const std::size_t m = node.kidCount;
     end_.assign(m + 1, 0);
-    for (std::size_t j = 0; j < s; ++j) ++end_[labels[j] + 1];
+    for (std::size_t j = 0; j < s; ++j) ++end_[labelOf(j) + 1];
     for (std::size_t k = 0; k < m; ++k) end_[k + 1] += end_[k];
     lastAt_.assign(m, kNone);
     lastKey_.resize(m);
     // Only children that tie inside need their gaps.
     tied_.resize(m);
     for (std::size_t k = 0; k < m; ++k) tied_[k] = tree.Ties(tree.kids[node.firstKid + k]) ? 1 : 0;
-    if (m <= kFewKids) {
-      FewBelow lower;
-      Write(items, labels, s, m, lower, grouped);
-    } else {
-      lower_.Reset(m);
-      Write(items, labels, s, m, lower_, grouped);
-    }
+    Write(items, labelOf, s, m, lower, grouped);
   }
-  std::size_t End(std::size_t k) const { return end_[k]; }
 
- private:
   // The items so far of the children below each, for a node of few children.
   struct FewBelow {
     std::size_t below[kFewKids] = {};
@@ -109,8 +125,8 @@ class SeriesGaps {
     }
   };
 
-  template <class Lower>
-  void Write(const Item* items, const std::size_t* labels, std::size_t s, std::size_t m, Lower& lower, Item* grouped) {
+  template <class LabelOf, class Lower>
+  void Write(const Item* items, LabelOf labelOf, std::size_t s, std::size_t m, Lower& lower, Item* grouped) {
     std::size_t* end = end_.data();
     std::size_t* lastAt = lastAt_.data();
     std::uint64_t* lastKey = lastKey_.data();
@@ -118,7 +134,7 @@ class SeriesGaps {
     // An item's key: the beating items so far, those of lower children among them.
     std::uint64_t beaten = 0;
     for (std::size_t j = 0; j < s; ++j) {
-      const std::size_t k = labels[j];
+      const std::size_t k = labelOf(j);
       const std::size_t at = end[k]++;
       grouped[at] = Item{items[j].pos, 0};
       if (tied[k] != 0) {
@@ -148,7 +164,8 @@ class SeriesGaps {
 // part last (its outputs take the places the others leave, §4).
 class Parts {
  public:
-  void Group(const std::size_t* labels, std::size_t s, std::size_t m) {
+  template <class Label>
+  void Group(const Label* labels, std::size_t s, std::size_t m) {
     size_.assign(m, 0);
     for (std::size_t j = 0; j < s; ++j) ++size_[labels[j]];
     largest_ = 0;
@@ -202,7 +219,8 @@ class RingWalk {
 
   // Turns the queue of the `s` items; placeLabels[q] is then the label at place q of the
   // final queue. With `credit`, each item's received turns go to grouped[parts.At(j)].gap.
-  void Run(const Item* items, const std::size_t* labels, const Parts& parts, std::size_t s, bool credit, Item* grouped,
+  template <class Label>
+  void Run(const Item* items, const Label* labels, const Parts& parts, std::size_t s, bool credit, Item* grouped,
            std::uint32_t* placeLabels) {
     const std::size_t m = parts.Count();
     // The stretch holds at most s labels and a turn copies at most half of them, so a
@@ -521,7 +539,7 @@ class Ascending {
     const TreeNode& node = tree_.nodes[frame.node];
     const Item* items = Buffer(frame.inGrouped) + frame.begin;
     labels_.Assign(tree_, node, items, frame.size);
-    series_.Split(tree_, node, items, labels_.Data(), frame.size, Buffer(!frame.inGrouped) + frame.begin);
+    series_.Split(tree_, node, items, labels_, frame.size, Buffer(!frame.inGrouped) + frame.begin);
     std::size_t from = 0;
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       const std::size_t end = series_.End(k);
@@ -538,20 +556,10 @@ class Ascending {
     const Item* items = Buffer(frame.inGrouped) + frame.begin;
     Item* grouped = Buffer(!frame.inGrouped) + frame.begin;
     labels_.Assign(tree_, node, items, s);
-    parts_.Group(labels_.Data(), s, node.kidCount);
-    for (std::size_t j = 0; j < s; ++j) grouped[parts_.At(j)] = Item{items[j].pos, 0};
-    bool credit = false;
-    for (std::size_t k = 0; k < node.kidCount; ++k) {
-      credit = credit || (parts_.Size(k) > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
-    }
-    Fit(placeLabels_, s);
-    if (WalkIsShort(items, s, node.kidCount)) {
-      walk_.Run(items, labels_.Data(), parts_, s, credit, grouped, placeLabels_.data());
+    if (node.kidCount <= kFewKids) {
+      Turn(node, items, labels_.Few(), s, grouped);
     } else {
-      Fit(queue_, s);
-      count_.Run(tree_, node, items, parts_, s, grouped, queue_.data());
-      // A parallel node's parts are tokens of one weight: bytes, so few.
-      for (std::size_t q = 0; q < s; ++q) placeLabels_[q] = static_cast<std::uint32_t>(labels_.Data()[queue_[q]]);
+      Turn(node, items, labels_.Many(), s, grouped);
     }
     const std::size_t mark = interleaving_.Save(placeLabels_.data(), parts_, s);
     frames_.push_back(Frame{frame.node, frame.begin, s, Step::Interleave, false, mark, 0, frame.out});
@@ -560,6 +568,27 @@ class Ascending {
         Emit(
             tree_.kids[node.firstKid + k], frame.begin + parts_.Offset(k), parts_.Size(k), frame.out, !frame.inGrouped);
       }
+    }
+  }
+
+  // Groups a parallel node's items by part, and turns its queue: the labels of its places
+  // go to placeLabels_, the turns each part receives to the parts' gaps.
+  template <class Label>
+  void Turn(const TreeNode& node, const Item* items, const Label* labels, std::size_t s, Item* grouped) {
+    parts_.Group(labels, s, node.kidCount);
+    for (std::size_t j = 0; j < s; ++j) grouped[parts_.At(j)] = Item{items[j].pos, 0};
+    bool credit = false;
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      credit = credit || (parts_.Size(k) > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
+    }
+    Fit(placeLabels_, s);
+    if (WalkIsShort(items, s, node.kidCount)) {
+      walk_.Run(items, labels, parts_, s, credit, grouped, placeLabels_.data());
+    } else {
+      Fit(queue_, s);
+      count_.Run(tree_, node, items, parts_, s, grouped, queue_.data());
+      // A parallel node's parts are tokens of one weight: bytes, so few.
+      for (std::size_t q = 0; q < s; ++q) placeLabels_[q] = static_cast<std::uint32_t>(labels[queue_[q]]);
     }
   }
 
