@@ -77,6 +77,21 @@ class Labels {
   platform::LargeVector<std::uint8_t> few_;
 };
 
+// One value for each child of a node of M children, read and written by a child's label
+// with selects rather than an index, so that the compiler keeps them in registers.
+template <class T, std::size_t M>
+struct ByKid {
+  T v[M];
+  T Get(std::size_t k) const {
+    T value = v[0];
+    for (std::size_t i = 1; i < M; ++i) value = k == i ? v[i] : value;
+    return value;
+  }
+  void Set(std::size_t k, T value) {
+    for (std::size_t i = 0; i < M; ++i) v[i] = k == i ? value : v[i];
+  }
+};
+
 // A series node (§2): each child is sorted on its own items, and the items of the lower
 // children add to the gaps of the higher ones.
 class SeriesGaps {
@@ -113,7 +128,51 @@ class SeriesGaps {
     // Only children that tie inside need their gaps.
     tied_.resize(m);
     for (std::size_t k = 0; k < m; ++k) tied_[k] = tree.Ties(tree.kids[node.firstKid + k]) ? 1 : 0;
-    Write(items, labelOf, s, m, lower, grouped);
+    switch (m) {
+      case 2: WriteFew<2>(items, labelOf, s, grouped); break;
+      case 3: WriteFew<3>(items, labelOf, s, grouped); break;
+      case 4: WriteFew<4>(items, labelOf, s, grouped); break;
+      default: Write(items, labelOf, s, m, lower, grouped); break;
+    }
+  }
+
+  // Write for a node of M children, its per-child values in registers: no value goes
+  // through memory from one item to the next, and no branch depends on the labels. Each
+  // child's gaps are written, those of children that tie nowhere too, which nothing reads.
+  template <std::size_t M, class LabelOf>
+  void WriteFew(const Item* items, LabelOf labelOf, std::size_t s, Item* grouped) {
+    ByKid<std::size_t, M> start;
+    ByKid<std::size_t, M> end;
+    ByKid<std::uint64_t*, M> lastGap;
+    ByKid<std::uint64_t, M> lastKey;
+    std::uint64_t unused = 0;
+    for (std::size_t k = 0; k < M; ++k) {
+      start.v[k] = end_[k];
+      end.v[k] = end_[k];
+      lastGap.v[k] = &unused;
+      lastKey.v[k] = 0;
+    }
+    // The items so far of the children below child k.
+    const auto lower = [&start, &end](std::size_t k) {
+      std::size_t below = 0;
+      for (std::size_t i = 0; i + 1 < M; ++i) below += i < k ? end.v[i] - start.v[i] : 0;
+      return static_cast<std::uint64_t>(below);
+    };
+    // An item's key: the beating items so far, those of lower children among them.
+    std::uint64_t beaten = 0;
+    for (std::size_t j = 0; j < s; ++j) {
+      const std::size_t k = labelOf(j);
+      const std::size_t at = end.Get(k);
+      grouped[at] = Item{items[j].pos, 0};
+      const std::uint64_t key = beaten + lower(k);
+      *lastGap.Get(k) = key - lastKey.Get(k);
+      lastGap.Set(k, &grouped[at].gap);
+      lastKey.Set(k, key);
+      end.Set(k, at + 1);
+      beaten += items[j].gap;
+    }
+    for (std::size_t k = 0; k < M; ++k) *lastGap.v[k] = beaten + lower(k) - lastKey.v[k];
+    for (std::size_t k = 0; k < M; ++k) end_[k] = end.v[k];
   }
 
   // The items so far of the children below each, for a node of few children.
