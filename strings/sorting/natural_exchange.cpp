@@ -270,7 +270,9 @@ enum class Mark : std::uint8_t {};
 // labels to its end, and a turn past half the queue copies its last labels to before its
 // front instead (a lap, less the labels copied back). Each turn credits the parts of the
 // labels it copies, a full lap each part once per slot. The copies read and write memory
-// in order, where a linked ring would chase a pointer per step.
+// in order, where a linked ring would chase a pointer per step, and a block at a time: a
+// turn of two parts copies and counts its labels in one loop, the second part's being the
+// sum of the labels.
 class RingWalk {
  public:
   // Labels are bytes on the tape; a node of more parts is counted (RingCount).
@@ -284,10 +286,10 @@ class RingWalk {
     const std::size_t m = parts.Count();
     // The stretch holds at most s labels and a turn copies at most half of them, so a
     // tape of 4 s leaves room on both sides once the stretch is centred; a copy may write
-    // up to one block past its end.
-    Fit(tape_, 4 * s + kBlock);
-    Mark* const tape = tape_.data();
-    const std::size_t size = tape_.size() - kBlock;
+    // up to one block past either end of it.
+    Fit(tape_, 4 * s + 2 * kBlock);
+    Mark* const tape = tape_.data() + kBlock;
+    const std::size_t size = tape_.size() - 2 * kBlock;
     std::size_t front = s;
     std::size_t end = s;
     present_.assign(m, 0);
@@ -326,18 +328,18 @@ class RingWalk {
       if (forward == 0) continue;
       if (forward <= count - forward) {
         if (end + forward > size) Centre(tape, size, front, end);
-        if (credit) Credit(tape + front, forward, m, 1, hits);
-        CopyAhead(tape + front, tape + end, forward);
+        if (credit && m != 2) Credit(tape + front, forward, m, 1, hits);
+        const std::uint64_t second = MoveAhead(tape + front, tape + end, forward);
+        if (credit && m == 2) CreditTwo(second, forward, 1, hits);
         front += forward;
         end += forward;
       } else {
         const std::size_t back = count - forward;
         if (front < back) Centre(tape, size, front, end);
-        if (credit) {
-          ++laps;
-          Credit(tape + end - back, back, m, -1, hits);
-        }
-        std::copy(tape + end - back, tape + end, tape + front - back);
+        if (credit) ++laps;
+        if (credit && m != 2) Credit(tape + end - back, back, m, -1, hits);
+        const std::uint64_t second = MoveBack(tape + end - back, tape + front - back, back);
+        if (credit && m == 2) CreditTwo(second, back, -1, hits);
         front -= back;
         end -= back;
       }
@@ -351,27 +353,58 @@ class RingWalk {
  private:
   static constexpr std::size_t kBlock = 16;
 
-  // Copies `steps` labels from `from` to `to`, a block at a time: `to` is at least `steps`
-  // past `from`, so no block reads a label this copy has written but past the `steps` it
-  // copies, and what a block writes past them is beyond the stretch.
-  static void CopyAhead(const Mark* from, Mark* to, std::size_t steps) {
+  // The sum of the labels in a word's bytes selected by `mask`, for labels 0 and 1: it
+  // gathers in the top byte.
+  static std::uint64_t SumOfBytes(const Mark* bytes, std::uint64_t mask) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return ((word & mask) * 0x0101010101010101U) >> 56;
+  }
+  // A mask of a word's first `bytes` bytes in memory order, and of its last.
+  static std::uint64_t FirstBytes(std::size_t bytes) {
+    const std::uint64_t one = 1;
+    return bytes >= 8 ? ~std::uint64_t{0} : (one << (8 * bytes)) - 1;
+  }
+  static std::uint64_t LastBytes(std::size_t bytes) { return ~FirstBytes(8 - std::min<std::size_t>(bytes, 8)); }
+
+  // Copies `steps` labels from `from` to `to`, a block at a time from the first, and returns
+  // their sum (for two parts). `to` is at least `steps` past `from`, so no block reads a
+  // label this copy has written but past the `steps` it copies, and what a block writes
+  // past them is beyond the stretch.
+  static std::uint64_t MoveAhead(const Mark* from, Mark* to, std::size_t steps) {
+    std::uint64_t sum = 0;
     for (std::size_t i = 0; i < steps; i += kBlock) {
       Mark block[kBlock];
       std::memcpy(block, from + i, kBlock);
       std::memcpy(to + i, block, kBlock);
+      const std::size_t left = steps - i;
+      sum += SumOfBytes(block, FirstBytes(left)) + SumOfBytes(block + 8, FirstBytes(left > 8 ? left - 8 : 0));
     }
+    return sum;
+  }
+
+  // The same a block at a time from the last, for `to` at least `steps` before `from`:
+  // what a block writes before the labels is before the stretch.
+  static std::uint64_t MoveBack(const Mark* from, Mark* to, std::size_t steps) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = steps; i > 0; i = i > kBlock ? i - kBlock : 0) {
+      Mark block[kBlock];
+      std::memcpy(block, from + i - kBlock, kBlock);
+      std::memcpy(to + i - kBlock, block, kBlock);
+      sum += SumOfBytes(block + 8, LastBytes(i)) + SumOfBytes(block, LastBytes(i > 8 ? i - 8 : 0));
+    }
+    return sum;
+  }
+
+  // Credits the labels moved to two parts: `second` of them are the second part's.
+  static void CreditTwo(std::uint64_t second, std::size_t steps, std::int64_t sign, std::int64_t* hits) {
+    hits[1] += sign * static_cast<std::int64_t>(second);
+    hits[0] += sign * (static_cast<std::int64_t>(steps) - static_cast<std::int64_t>(second));
   }
 
   // Adds `sign` to the hits of the part of each of `steps` labels.
-  static void Credit(const Mark* marks, std::size_t steps, std::size_t parts, std::int64_t sign, std::int64_t* hits) {
-    if (parts == 2) {
-      // Two parts: the second's hits are the sum of the labels.
-      std::uint32_t second = 0;
-      for (std::size_t i = 0; i < steps; ++i) second += static_cast<std::uint32_t>(marks[i]);
-      hits[1] += sign * static_cast<std::int64_t>(second);
-      hits[0] += sign * static_cast<std::int64_t>(steps - second);
-      return;
-    }
+  static void Credit(const Mark* marks, std::size_t steps, std::size_t /*parts*/, std::int64_t sign,
+                     std::int64_t* hits) {
     for (std::size_t i = 0; i < steps; ++i) hits[static_cast<std::size_t>(marks[i])] += sign;
   }
 
