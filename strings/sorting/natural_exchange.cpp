@@ -280,9 +280,11 @@ class RingWalk {
 
   // Turns the queue of the `s` items; placeLabels[q] is then the label at place q of the
   // final queue. With `credit`, each item's received turns go to grouped[parts.At(j)].gap.
+  // Gives up, returning false, once the turns' steps pass `budget`; what it wrote to
+  // `grouped` is then to be written again.
   template <class Label>
-  void Run(const Item* items, const Label* labels, const Parts& parts, std::size_t s, bool credit, Item* grouped,
-           std::uint32_t* placeLabels) {
+  bool Run(const Item* items, const Label* labels, const Parts& parts, std::size_t s, bool credit, Item* grouped,
+           std::uint64_t budget, std::uint32_t* placeLabels) {
     const std::size_t m = parts.Count();
     // The stretch holds at most s labels and a turn copies at most half of them, so a
     // tape of 4 s leaves room on both sides once the stretch is centred; a copy may write
@@ -326,6 +328,9 @@ class RingWalk {
         if (gap >= count) laps += static_cast<std::int64_t>(gap / count);
       }
       if (forward == 0) continue;
+      const std::uint64_t steps = std::min<std::uint64_t>(forward, count - forward);
+      if (steps > budget) return false;
+      budget -= steps;
       if (forward <= count - forward) {
         if (end + forward > size) Centre(tape, size, front, end);
         if (credit && m != 2) Credit(tape + front, forward, m, 1, hits);
@@ -348,6 +353,7 @@ class RingWalk {
       for (std::size_t k = 0; k < m; ++k) receive(k, laps);
     }
     for (std::size_t q = 0; q < s; ++q) placeLabels[q] = static_cast<std::uint32_t>(tape[front + q]);
+    return true;
   }
 
  private:
@@ -674,9 +680,11 @@ class Ascending {
       credit = credit || (parts_.Size(k) > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
     }
     Fit(placeLabels_, s);
-    if (WalkIsShort(items, s, node.kidCount)) {
-      walk_.Run(items, labels, parts_, s, credit, grouped, placeLabels_.data());
-    } else {
+    // Forced to count, the walk gives up at its first step, as it does past its budget.
+    const std::uint64_t budget = counting_ == TurnCounting::Cheaper ? WalkBudget(s) : 0;
+    const bool walked = node.kidCount <= RingWalk::kMostParts &&
+                        walk_.Run(items, labels, parts_, s, credit, grouped, budget, placeLabels_.data());
+    if (!walked) {
       Fit(queue_, s);
       count_.Run(tree_, node, items, parts_, s, grouped, queue_.data());
       // A parallel node's parts are tokens of one weight: bytes, so few.
@@ -686,18 +694,11 @@ class Ascending {
 
   // Walking costs the steps of the turns (few where gaps are short, as they mostly are),
   // a copy of a label each; counting costs several Fenwick operations of log s steps for
-  // each item, whatever the turns: whether the walk is the cheaper.
-  bool WalkIsShort(const Item* items, std::size_t s, std::size_t parts) const {
-    if (counting_ == TurnCounting::RebuiltRing || parts > RingWalk::kMostParts) return false;
-    std::uint64_t steps = 0;
-    for (std::size_t j = 0; j < s; ++j) {
-      const std::uint64_t gap = items[j].gap;
-      const std::uint64_t forward = gap <= j ? gap : gap % (j + 1);
-      steps += std::min<std::uint64_t>(forward, j + 1 - forward);
-    }
+  // each item, whatever the turns: the steps a walk may take before counting is cheaper.
+  static std::uint64_t WalkBudget(std::size_t s) {
     std::uint64_t budget = 2 * s;
     for (std::size_t bits = s; bits > 0; bits /= 2) budget += 8 * s;
-    return steps <= budget;
+    return budget;
   }
 
   const Tree& tree_;

@@ -26,8 +26,10 @@
 namespace lindqar::exchange {
 
 // How an ascending sort finds the turns the parts of a tied node receive: the cheaper way
-// for the node's turns, or always from the ring rebuilt from its insertion places, which
-// only long lists choose, so that tests reach it on lists whose passes they can run.
+// for the node's turns (a walk, given up for counting on the ring rebuilt from its
+// insertion places once its steps pass a budget), or counting wherever a turn takes a
+// step, after a walk given up at once. Only long lists count; the second way lets tests
+// reach counting, and a walk given up, on lists whose passes they can run.
 enum class TurnCounting { Cheaper, RebuiltRing };
 
 // The result of the sort for `entries` in list order, each with its TokenKeyPrefix and its
