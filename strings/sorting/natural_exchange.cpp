@@ -219,36 +219,46 @@ class SeriesGaps {
   Fenwick lower_;
 };
 
-// The parts of a parallel node's items, grouped: each part's items in order, the largest
-// part last (its outputs take the places the others leave, §4).
+// The parts of a parallel node's items, grouped: each part's items in order, part by part.
 class Parts {
  public:
-  template <class Label>
-  void Group(const Label* labels, std::size_t s, std::size_t m) {
-    size_.assign(m, 0);
-    for (std::size_t j = 0; j < s; ++j) ++size_[labels[j]];
-    largest_ = 0;
-    for (std::size_t k = 1; k < m; ++k) {
-      if (size_[k] > size_[largest_]) largest_ = k;
-    }
-    offset_.assign(m, 0);
-    small_ = 0;
-    for (std::size_t k = 0; k < m; ++k) {
-      if (k == largest_) continue;
-      offset_[k] = small_;
-      small_ += size_[k];
-    }
-    offset_[largest_] = small_;
+  // Groups the `s` items by their labels among `m` parts; place(j, at) is told where item
+  // j goes.
+  template <class Label, class Place>
+  void Group(const Label* labels, std::size_t s, std::size_t m, Place place) {
     Fit(at_, s);
+    size_.assign(m, 0);
+    offset_.assign(m, 0);
+    if (m == 2) {
+      // Two parts, as most tied nodes have: the second's size is the sum of the labels,
+      // and the two places to fill stay in registers.
+      std::size_t second = 0;
+      for (std::size_t j = 0; j < s; ++j) second += labels[j];
+      size_[0] = s - second;
+      size_[1] = second;
+      offset_[1] = s - second;
+      ByKid<std::size_t, 2> next{{0, s - second}};
+      for (std::size_t j = 0; j < s; ++j) {
+        const std::size_t k = labels[j];
+        const std::size_t at = next.Get(k);
+        next.Set(k, at + 1);
+        at_[j] = at;
+        place(j, at);
+      }
+      return;
+    }
+    for (std::size_t j = 0; j < s; ++j) ++size_[labels[j]];
+    for (std::size_t k = 1; k < m; ++k) offset_[k] = offset_[k - 1] + size_[k - 1];
     fill_.assign(offset_.begin(), offset_.end());
-    for (std::size_t j = 0; j < s; ++j) at_[j] = fill_[labels[j]]++;
+    for (std::size_t j = 0; j < s; ++j) {
+      const std::size_t at = fill_[labels[j]]++;
+      at_[j] = at;
+      place(j, at);
+    }
   }
   std::size_t Count() const { return size_.size(); }
   std::size_t Size(std::size_t k) const { return size_[k]; }
   std::size_t Offset(std::size_t k) const { return offset_[k]; }
-  std::size_t Largest() const { return largest_; }
-  // The items of every part but the largest.
-  std::size_t Small() const { return small_; }
   // Where item j is in the grouped order.
   std::size_t At(std::size_t j) const { return at_[j]; }
 
@@ -257,8 +267,6 @@ class Parts {
   platform::LargeVector<std::size_t> offset_;
   platform::LargeVector<std::size_t> at_;
   platform::LargeVector<std::size_t> fill_;
-  std::size_t largest_ = 0;
-  std::size_t small_ = 0;
 };
 
 // A part's label on the tape of the walk below. Not a character type, so that writing one
@@ -290,69 +298,26 @@ class RingWalk {
     // tape of 4 s leaves room on both sides once the stretch is centred; a copy may write
     // up to one block past either end of it.
     Fit(tape_, 4 * s + 2 * kBlock);
-    Mark* const tape = tape_.data() + kBlock;
-    const std::size_t size = tape_.size() - 2 * kBlock;
-    std::size_t front = s;
-    std::size_t end = s;
+    Stretch stretch{tape_.data() + kBlock, tape_.size() - 2 * kBlock, s, s};
     present_.assign(m, 0);
     hits_.assign(m, 0);
     lastAt_.assign(m, kNone);
     lastHits_.resize(m);
     lastLaps_.resize(m);
-    std::int64_t* const present = present_.data();
-    std::int64_t* const hits = hits_.data();
-    std::size_t* const lastAt = lastAt_.data();
-    std::int64_t* const lastHits = lastHits_.data();
-    std::int64_t* const lastLaps = lastLaps_.data();
-    // The turns part k received since its last item joined: that item's gap.
-    const auto receive = [&](std::size_t k, std::int64_t laps) {
-      if (lastAt[k] == kNone) return;
-      const std::int64_t received = hits[k] - lastHits[k] + present[k] * (laps - lastLaps[k]);
-      grouped[lastAt[k]].gap = static_cast<std::uint64_t>(received);
-    };
+    Counts counts{present_.data(), hits_.data(), lastAt_.data(), lastHits_.data(), lastLaps_.data(), grouped};
+    // Parts other than two are credited label by label, before their labels move.
+    Counts* const eachLabel = credit && m != 2 ? &counts : nullptr;
     std::int64_t laps = 0;
     for (std::size_t j = 0; j < s; ++j) {
-      if (end == size) Centre(tape, size, front, end);
       const std::size_t k = labels[j];
-      tape[end++] = static_cast<Mark>(k);
-      const std::uint64_t count = j + 1;
-      const std::uint64_t gap = items[j].gap;
-      // Most gaps are shorter than the queue: no division for them.
-      const auto forward = static_cast<std::size_t>(gap < count ? gap : gap % count);
-      if (credit) {
-        receive(k, laps);
-        ++present[k];
-        lastAt[k] = parts.At(j);
-        lastHits[k] = hits[k];
-        lastLaps[k] = laps;
-        if (gap >= count) laps += static_cast<std::int64_t>(gap / count);
-      }
-      if (forward == 0) continue;
-      const std::uint64_t steps = std::min<std::uint64_t>(forward, count - forward);
-      if (steps > budget) return false;
-      budget -= steps;
-      if (forward <= count - forward) {
-        if (end + forward > size) Centre(tape, size, front, end);
-        if (credit && m != 2) Credit(tape + front, forward, m, 1, hits);
-        const std::uint64_t second = MoveAhead(tape + front, tape + end, forward);
-        if (credit && m == 2) CreditTwo(second, forward, 1, hits);
-        front += forward;
-        end += forward;
-      } else {
-        const std::size_t back = count - forward;
-        if (front < back) Centre(tape, size, front, end);
-        if (credit) ++laps;
-        if (credit && m != 2) Credit(tape + end - back, back, m, -1, hits);
-        const std::uint64_t second = MoveBack(tape + end - back, tape + front - back, back);
-        if (credit && m == 2) CreditTwo(second, back, -1, hits);
-        front -= back;
-        end -= back;
-      }
+      stretch.Join(k);
+      if (credit) counts.Joined(k, parts.At(j), laps);
+      if (!Turn(items[j].gap, j + 1, credit ? &counts : nullptr, eachLabel, stretch, laps, budget)) return false;
     }
     if (credit) {
-      for (std::size_t k = 0; k < m; ++k) receive(k, laps);
+      for (std::size_t k = 0; k < m; ++k) counts.Receive(k, laps);
     }
-    for (std::size_t q = 0; q < s; ++q) placeLabels[q] = static_cast<std::uint32_t>(tape[front + q]);
+    for (std::size_t q = 0; q < s; ++q) placeLabels[q] = static_cast<std::uint32_t>(stretch.tape[stretch.front + q]);
     return true;
   }
 
@@ -366,12 +331,21 @@ class RingWalk {
     std::memcpy(&word, bytes, sizeof word);
     return ((word & mask) * 0x0101010101010101U) >> 56;
   }
-  // A mask of a word's first `bytes` bytes in memory order, and of its last.
+  // A mask of a word's first `bytes` bytes in memory order, and of its last (up to 8),
+  // read from bytes so that it holds on either byte order.
   static std::uint64_t FirstBytes(std::size_t bytes) {
-    const std::uint64_t one = 1;
-    return bytes >= 8 ? ~std::uint64_t{0} : (one << (8 * bytes)) - 1;
+    static constexpr unsigned char kOnesThenZeros[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::uint64_t mask = 0;
+    std::memcpy(&mask, kOnesThenZeros + 8 - std::min<std::size_t>(bytes, 8), sizeof mask);
+    return mask;
   }
-  static std::uint64_t LastBytes(std::size_t bytes) { return ~FirstBytes(8 - std::min<std::size_t>(bytes, 8)); }
+  static std::uint64_t LastBytes(std::size_t bytes) {
+    static constexpr unsigned char kZerosThenOnes[16] = {
+        0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::uint64_t mask = 0;
+    std::memcpy(&mask, kZerosThenOnes + std::min<std::size_t>(bytes, 8), sizeof mask);
+    return mask;
+  }
 
   // Copies `steps` labels from `from` to `to`, a block at a time from the first, and returns
   // their sum (for two parts). `to` is at least `steps` past `from`, so no block reads a
@@ -402,26 +376,99 @@ class RingWalk {
     return sum;
   }
 
-  // Credits the labels moved to two parts: `second` of them are the second part's.
-  static void CreditTwo(std::uint64_t second, std::size_t steps, std::int64_t sign, std::int64_t* hits) {
-    hits[1] += sign * static_cast<std::int64_t>(second);
-    hits[0] += sign * (static_cast<std::int64_t>(steps) - static_cast<std::int64_t>(second));
-  }
+  // What the walk counts for each part (§4): the turns its slots receive (hits, plus the
+  // part's slots on each full lap), and, for its last item joined, where the turns it
+  // receives go: to that item's gap, when the part's next item joins or at the end.
+  struct Counts {
+    std::int64_t* present;
+    std::int64_t* hits;
+    std::size_t* lastAt;
+    std::int64_t* lastHits;
+    std::int64_t* lastLaps;
+    Item* grouped;
 
-  // Adds `sign` to the hits of the part of each of `steps` labels.
-  static void Credit(const Mark* marks, std::size_t steps, std::size_t /*parts*/, std::int64_t sign,
-                     std::int64_t* hits) {
-    for (std::size_t i = 0; i < steps; ++i) hits[static_cast<std::size_t>(marks[i])] += sign;
-  }
+    void Joined(std::size_t k, std::size_t at, std::int64_t laps) const {
+      Receive(k, laps);
+      ++present[k];
+      lastAt[k] = at;
+      lastHits[k] = hits[k];
+      lastLaps[k] = laps;
+    }
+    // The turns part k received since its last item joined: that item's gap.
+    void Receive(std::size_t k, std::int64_t laps) const {
+      if (lastAt[k] == kNone) return;
+      const std::int64_t received = hits[k] - lastHits[k] + present[k] * (laps - lastLaps[k]);
+      grouped[lastAt[k]].gap = static_cast<std::uint64_t>(received);
+    }
+    // Adds `sign` to the hits of the part of each of `steps` labels.
+    void Credit(const Mark* marks, std::size_t steps, std::int64_t sign) const {
+      for (std::size_t i = 0; i < steps; ++i) hits[static_cast<std::size_t>(marks[i])] += sign;
+    }
+    // The same for labels moved among two parts, `second` of them the second part's.
+    void CreditTwo(std::uint64_t second, std::size_t steps, std::int64_t sign) const {
+      hits[1] += sign * static_cast<std::int64_t>(second);
+      hits[0] += sign * (static_cast<std::int64_t>(steps) - static_cast<std::int64_t>(second));
+    }
+  };
 
-  // Moves the stretch to the middle of the tape, which leaves room for any turn on both
-  // sides; the stretch moves by at most its length per turn, so this is amortised.
-  static void Centre(Mark* tape, std::size_t size, std::size_t& front, std::size_t& end) {
-    const std::size_t length = end - front;
-    const std::size_t to = (size - length) / 2;
-    std::memmove(tape + to, tape + front, length);
-    front = to;
-    end = to + length;
+  // The stretch of the tape that holds the queue, [front, end) of tape[0, size).
+  struct Stretch {
+    Mark* tape;
+    std::size_t size;
+    std::size_t front;
+    std::size_t end;
+
+    void Join(std::size_t label) {
+      if (end == size) Centre();
+      tape[end++] = static_cast<Mark>(label);
+    }
+    // The first `steps` labels move to the end, credited to `each` if given; returns
+    // their sum.
+    std::uint64_t Ahead(std::size_t steps, const Counts* each) {
+      if (end + steps > size) Centre();
+      if (each != nullptr) each->Credit(tape + front, steps, 1);
+      const std::uint64_t sum = MoveAhead(tape + front, tape + end, steps);
+      front += steps;
+      end += steps;
+      return sum;
+    }
+    // The last `steps` labels move to the front, a full lap less them.
+    std::uint64_t Back(std::size_t steps, const Counts* each) {
+      if (front < steps) Centre();
+      if (each != nullptr) each->Credit(tape + end - steps, steps, -1);
+      const std::uint64_t sum = MoveBack(tape + end - steps, tape + front - steps, steps);
+      front -= steps;
+      end -= steps;
+      return sum;
+    }
+    // Moves the stretch to the middle of the tape, which leaves room for any turn on both
+    // sides; the stretch moves by at most its length per turn, so this is amortised.
+    void Centre() {
+      const std::size_t length = end - front;
+      const std::size_t to = (size - length) / 2;
+      std::memmove(tape + to, tape + front, length);
+      front = to;
+      end = to + length;
+    }
+  };
+
+  // The turns after an item joins a queue of `count`: `gap` of them, a full lap taking none
+  // of the steps, credited to `counts` if given (each label to `eachLabel`, if given).
+  // Returns false where the steps would pass what is left of `budget`.
+  static bool Turn(std::uint64_t gap, std::uint64_t count, const Counts* counts, const Counts* eachLabel,
+                   Stretch& stretch, std::int64_t& laps, std::uint64_t& budget) {
+    // Most gaps are shorter than the queue: no division for them.
+    const auto forward = static_cast<std::size_t>(gap < count ? gap : gap % count);
+    if (counts != nullptr && gap >= count) laps += static_cast<std::int64_t>(gap / count);
+    if (forward == 0) return true;
+    const bool ahead = forward <= count - forward;
+    const std::size_t steps = ahead ? forward : count - forward;
+    if (steps > budget) return false;
+    budget -= steps;
+    if (counts != nullptr && !ahead) ++laps;
+    const std::uint64_t second = ahead ? stretch.Ahead(steps, eachLabel) : stretch.Back(steps, eachLabel);
+    if (counts != nullptr && eachLabel == nullptr) counts->CreditTwo(second, steps, ahead ? 1 : -1);
+    return true;
   }
 
   platform::LargeVector<Mark> tape_;
@@ -673,8 +720,9 @@ class Ascending {
   // go to placeLabels_, the turns each part receives to the parts' gaps.
   template <class Label>
   void Turn(const TreeNode& node, const Item* items, const Label* labels, std::size_t s, Item* grouped) {
-    parts_.Group(labels, s, node.kidCount);
-    for (std::size_t j = 0; j < s; ++j) grouped[parts_.At(j)] = Item{items[j].pos, 0};
+    parts_.Group(labels, s, node.kidCount, [items, grouped](std::size_t j, std::size_t at) {
+      grouped[at] = Item{items[j].pos, 0};
+    });
     bool credit = false;
     for (std::size_t k = 0; k < node.kidCount; ++k) {
       credit = credit || (parts_.Size(k) > 0 && tree_.Ties(tree_.kids[node.firstKid + k]));
