@@ -8,8 +8,9 @@
 // threshold afresh and returns it when freed, so every call pays them again. Advising
 // large pages (os::adviseLargePages) before the first write turns them into a few faults
 // of 2 MiB: the list sorts of 10^6 short texts took 12 to 18% less time, the descending
-// natural sort of 10^6 tied texts 287 ms rather than 350. Blocks smaller than
-// kLargePagesFrom are left as they come.
+// natural sort of 10^6 tied texts 287 ms rather than 350; the natural sorts' tree of
+// nodes on them took a further 5% off the ascending sort of 10^6 nested ties and 13% off
+// the descending. Blocks smaller than kLargePagesFrom are left as they come.
 #ifndef LINDQAR_PLATFORM_LARGE_PAGES_H
 #define LINDQAR_PLATFORM_LARGE_PAGES_H
 

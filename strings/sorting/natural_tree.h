@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/large_pages.h"
 #include "strings/sorting/sort_keys.h"
 
 namespace lindqar::natural {
@@ -55,8 +56,8 @@ struct Tree {
   std::vector<std::size_t> order;
   // Whether any two different texts tie; the nodes are built only then.
   bool ties = false;
-  std::vector<TreeNode> nodes;
-  std::vector<TreeKid> kids;
+  platform::LargeVector<TreeNode> nodes;
+  platform::LargeVector<TreeKid> kids;
   TreeKid root{0, kNoNode};
 
   // The index among the node's children of the one holding position `pos`.
