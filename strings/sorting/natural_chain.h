@@ -49,7 +49,9 @@ class Chain {
  public:
   // Whether a node of s texts, of which `light` are outside its largest child, is worth
   // walking as a chain rather than node by node.
-  static bool Worth(std::size_t s, std::size_t light) { return s >= kMinimum && kHeavy * light <= s; }
+  static bool Worth(std::size_t s, std::size_t light) { return LongEnough(s) && kHeavy * light <= s; }
+  // Whether a node of s texts is long enough for a chain, whatever its children.
+  static bool LongEnough(std::size_t s) { return s >= kMinimum; }
 
   // The largest child of a node: its index among the node's children.
   static std::size_t Heaviest(const natural::Tree& tree, const natural::TreeNode& node);
