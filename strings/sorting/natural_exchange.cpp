@@ -123,16 +123,11 @@ class SeriesGaps {
     end_.assign(m + 1, 0);
     for (std::size_t j = 0; j < s; ++j) ++end_[labelOf(j) + 1];
     for (std::size_t k = 0; k < m; ++k) end_[k + 1] += end_[k];
-    lastAt_.assign(m, kNone);
-    lastKey_.resize(m);
-    // Only children that tie inside need their gaps.
-    tied_.resize(m);
-    for (std::size_t k = 0; k < m; ++k) tied_[k] = tree.Ties(tree.kids[node.firstKid + k]) ? 1 : 0;
     switch (m) {
       case 2: WriteFew<2>(items, labelOf, s, grouped); break;
       case 3: WriteFew<3>(items, labelOf, s, grouped); break;
       case 4: WriteFew<4>(items, labelOf, s, grouped); break;
-      default: Write(items, labelOf, s, m, lower, grouped); break;
+      default: Write(tree, node, items, labelOf, s, lower, grouped); break;
     }
   }
 
@@ -185,7 +180,14 @@ class SeriesGaps {
   };
 
   template <class LabelOf, class Lower>
-  void Write(const Item* items, LabelOf labelOf, std::size_t s, std::size_t m, Lower& lower, Item* grouped) {
+  void Write(const Tree& tree, const TreeNode& node, const Item* items, LabelOf labelOf, std::size_t s, Lower& lower,
+             Item* grouped) {
+    const std::size_t m = node.kidCount;
+    lastAt_.assign(m, kNone);
+    lastKey_.resize(m);
+    // Only children that tie inside need their gaps.
+    tied_.resize(m);
+    for (std::size_t k = 0; k < m; ++k) tied_[k] = tree.Ties(tree.kids[node.firstKid + k]) ? 1 : 0;
     std::size_t* end = end_.data();
     std::size_t* lastAt = lastAt_.data();
     std::uint64_t* lastKey = lastKey_.data();

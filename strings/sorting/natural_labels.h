@@ -20,31 +20,19 @@ inline void Fit(Vector& v, std::size_t n) {
 // children begin, which reads no table: a table of the node's positions is read all over.
 inline constexpr std::size_t kFewKids = 8;
 
-// The child of a node of few children that holds a position: the number of the later
-// children that begin at or before it.
-class FewKidsLabel {
- public:
-  FewKidsLabel(const natural::Tree& tree, const natural::TreeNode& node)
-      : later_(node.kidCount > 0 ? node.kidCount - 1 : 0) {
-    for (std::size_t k = 0; k < later_; ++k) starts_[k] = tree.kids[node.firstKid + k + 1].lo;
-  }
-  std::size_t operator()(std::size_t pos) const {
-    std::size_t label = 0;
-    for (std::size_t k = 0; k < later_; ++k) label += pos >= starts_[k] ? 1 : 0;
-    return label;
-  }
-
- private:
-  std::size_t later_;
-  std::size_t starts_[kFewKids - 1] = {};
-};
-
 // labels[j] = the child of `node` holding position posOf(j), for a node of few children.
 template <class PosOf, class Label>
 void LabelAmongFew(const natural::Tree& tree, const natural::TreeNode& node, PosOf posOf, std::size_t s,
                    Label* labels) {
-  const FewKidsLabel labelOf(tree, node);
-  for (std::size_t j = 0; j < s; ++j) labels[j] = static_cast<Label>(labelOf(posOf(j)));
+  std::size_t starts[kFewKids] = {};
+  const std::size_t m = node.kidCount;
+  for (std::size_t k = 1; k < m; ++k) starts[k - 1] = tree.kids[node.firstKid + k].lo;
+  for (std::size_t j = 0; j < s; ++j) {
+    const std::size_t pos = posOf(j);
+    std::size_t label = 0;
+    for (std::size_t k = 0; k + 1 < m; ++k) label += pos >= starts[k] ? 1 : 0;
+    labels[j] = static_cast<Label>(label);
+  }
 }
 
 }  // namespace lindqar::exchange
