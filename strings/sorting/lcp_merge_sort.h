@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/large_pages.h"
+#include "strings/sorting/block_sort.h"
 #include "strings/sorting/sort_keys.h"
 
 namespace lindqar::sortkey {
@@ -194,12 +195,12 @@ class LcpMergeSort {
     std::sort(first, last, Order::Less);
   }
 
-  // std::sort by the key prefixes alone, then each run of equal prefixes by the full order:
+  // A block sort by the key prefixes alone, then each run of equal prefixes by the full order:
   // the texts are read only there, each run's while they are in the cache, instead of at
   // every comparison of the sort that meets two equal prefixes.
   static void SortByPrefixesThenTexts(Entries& entries) {
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return ComparePrefixes(a.key, b.key) < 0;
+    BlockSort(entries.data(), entries.data() + entries.size(), [](const Entry& a, const Entry& b) {
+      return PrefixBefore(a.key, b.key);
     });
     const auto end = entries.end();
     for (auto run = entries.begin(); run != end;) {

@@ -61,6 +61,12 @@ inline int ComparePrefixes(const KeyPrefix& a, const KeyPrefix& b) {
   return 0;
 }
 
+// Whether `a` is before `b`, without a branch: a sort's comparisons of prefixes go either
+// way at random, and a branch on each half mispredicts often (block_sort.h).
+inline bool PrefixBefore(const KeyPrefix& a, const KeyPrefix& b) {
+  return (a.high < b.high) | ((a.high == b.high) & (a.low < b.low));
+}
+
 namespace detail {
 
 inline constexpr std::size_t kPrefixBytes = 16;
