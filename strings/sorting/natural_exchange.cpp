@@ -120,9 +120,10 @@ class SeriesGaps {
   void Split(const Tree& tree, const TreeNode& node, const Item* items, LabelOf labelOf, std::size_t s, Lower& lower,
              Item* grouped) {
     const std::size_t m = node.kidCount;
-    end_.assign(m + 1, 0);
-    for (std::size_t j = 0; j < s; ++j) ++end_[labelOf(j) + 1];
-    for (std::size_t k = 0; k < m; ++k) end_[k + 1] += end_[k];
+    // A node is sorted on all its texts, so each child's group is as long as its range.
+    end_.resize(m + 1);
+    for (std::size_t k = 0; k < m; ++k) end_[k] = tree.kids[node.firstKid + k].lo - node.lo;
+    end_[m] = s;
     switch (m) {
       case 2: WriteFew<2>(items, labelOf, s, grouped); break;
       case 3: WriteFew<3>(items, labelOf, s, grouped); break;
@@ -224,22 +225,22 @@ class SeriesGaps {
 // The parts of a parallel node's items, grouped: each part's items in order, part by part.
 class Parts {
  public:
-  // Groups the `s` items by their labels among `m` parts; place(j, at) is told where item
-  // j goes.
+  // Groups the `s` items of `node`, all its texts, by their labels among its children, a
+  // part each; place(j, at) is told where item j goes.
   template <class Label, class Place>
-  void Group(const Label* labels, std::size_t s, std::size_t m, Place place) {
+  void Group(const Tree& tree, const TreeNode& node, const Label* labels, std::size_t s, Place place) {
+    const std::size_t m = node.kidCount;
     Fit(at_, s);
-    size_.assign(m, 0);
-    offset_.assign(m, 0);
+    size_.resize(m);
+    offset_.resize(m);
+    // Each part is as long as its child's range.
+    for (std::size_t k = 0; k < m; ++k) {
+      offset_[k] = tree.kids[node.firstKid + k].lo - node.lo;
+      size_[k] = tree.KidEnd(node, k) - tree.kids[node.firstKid + k].lo;
+    }
     if (m == 2) {
-      // Two parts, as most tied nodes have: the second's size is the sum of the labels,
-      // and the two places to fill stay in registers.
-      std::size_t second = 0;
-      for (std::size_t j = 0; j < s; ++j) second += labels[j];
-      size_[0] = s - second;
-      size_[1] = second;
-      offset_[1] = s - second;
-      ByKid<std::size_t, 2> next{{0, s - second}};
+      // Two parts, as most tied nodes have: the two places to fill stay in registers.
+      ByKid<std::size_t, 2> next{{0, offset_[1]}};
       for (std::size_t j = 0; j < s; ++j) {
         const std::size_t k = labels[j];
         const std::size_t at = next.Get(k);
@@ -249,8 +250,6 @@ class Parts {
       }
       return;
     }
-    for (std::size_t j = 0; j < s; ++j) ++size_[labels[j]];
-    for (std::size_t k = 1; k < m; ++k) offset_[k] = offset_[k - 1] + size_[k - 1];
     fill_.assign(offset_.begin(), offset_.end());
     for (std::size_t j = 0; j < s; ++j) {
       const std::size_t at = fill_[labels[j]]++;
@@ -722,7 +721,7 @@ class Ascending {
   // go to placeLabels_, the turns each part receives to the parts' gaps.
   template <class Label>
   void Turn(const TreeNode& node, const Item* items, const Label* labels, std::size_t s, Item* grouped) {
-    parts_.Group(labels, s, node.kidCount, [items, grouped](std::size_t j, std::size_t at) {
+    parts_.Group(tree_, node, labels, s, [items, grouped](std::size_t j, std::size_t at) {
       grouped[at] = Item{items[j].pos, 0};
     });
     bool credit = false;
