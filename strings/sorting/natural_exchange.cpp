@@ -125,50 +125,50 @@ class SeriesGaps {
     for (std::size_t k = 0; k < m; ++k) end_[k] = tree.kids[node.firstKid + k].lo - node.lo;
     end_[m] = s;
     switch (m) {
-      case 2: WriteFew<2>(items, labelOf, s, grouped); break;
-      case 3: WriteFew<3>(items, labelOf, s, grouped); break;
-      case 4: WriteFew<4>(items, labelOf, s, grouped); break;
+      case 2: WriteFew<2>(tree, node, items, labelOf, s, grouped); break;
+      case 3: WriteFew<3>(tree, node, items, labelOf, s, grouped); break;
+      case 4: WriteFew<4>(tree, node, items, labelOf, s, grouped); break;
       default: Write(tree, node, items, labelOf, s, lower, grouped); break;
     }
   }
 
-  // Write for a node of M children, its per-child values in registers: no value goes
-  // through memory from one item to the next, and no branch depends on the labels. Each
-  // child's gaps are written, those of children that tie nowhere too, which nothing reads.
+  // Write for a node of M children in two passes. The first puts each item in its child's
+  // group with its key, the beating items so far and the items so far of lower children;
+  // the per-child counts stay in registers, each raised by a comparison with the label, so
+  // that no value of one item waits for a select of the last. The second turns the keys
+  // of each child that ties into gaps, the next key less its own.
   template <std::size_t M, class LabelOf>
-  void WriteFew(const Item* items, LabelOf labelOf, std::size_t s, Item* grouped) {
-    ByKid<std::size_t, M> start;
-    ByKid<std::size_t, M> end;
-    ByKid<std::uint64_t*, M> lastGap;
-    ByKid<std::uint64_t, M> lastKey;
-    std::uint64_t unused = 0;
+  void WriteFew(const Tree& tree, const TreeNode& node, const Item* items, LabelOf labelOf, std::size_t s,
+                Item* grouped) {
+    std::size_t start[M];
+    std::size_t count[M];
     for (std::size_t k = 0; k < M; ++k) {
-      start.v[k] = end_[k];
-      end.v[k] = end_[k];
-      lastGap.v[k] = &unused;
-      lastKey.v[k] = 0;
+      start[k] = end_[k];
+      count[k] = 0;
     }
-    // The items so far of the children below child k.
-    const auto lower = [&start, &end](std::size_t k) {
-      std::size_t below = 0;
-      for (std::size_t i = 0; i + 1 < M; ++i) below += i < k ? end.v[i] - start.v[i] : 0;
-      return static_cast<std::uint64_t>(below);
-    };
-    // An item's key: the beating items so far, those of lower children among them.
     std::uint64_t beaten = 0;
     for (std::size_t j = 0; j < s; ++j) {
       const std::size_t k = labelOf(j);
-      const std::size_t at = end.Get(k);
-      grouped[at] = Item{items[j].pos, 0};
-      const std::uint64_t key = beaten + lower(k);
-      *lastGap.Get(k) = key - lastKey.Get(k);
-      lastGap.Set(k, &grouped[at].gap);
-      lastKey.Set(k, key);
-      end.Set(k, at + 1);
+      std::size_t at = 0;
+      std::size_t lower = 0;
+      for (std::size_t i = 0; i < M; ++i) {
+        at = k == i ? start[i] + count[i] : at;
+        lower += i < k ? count[i] : 0;
+      }
+      grouped[at] = Item{items[j].pos, beaten + lower};
+      for (std::size_t i = 0; i < M; ++i) count[i] += k == i ? 1 : 0;
       beaten += items[j].gap;
     }
-    for (std::size_t k = 0; k < M; ++k) *lastGap.v[k] = beaten + lower(k) - lastKey.v[k];
-    for (std::size_t k = 0; k < M; ++k) end_[k] = end.v[k];
+    std::uint64_t lower = 0;
+    for (std::size_t k = 0; k < M; ++k) {
+      end_[k] = start[k] + count[k];
+      if (count[k] > 0 && tree.Ties(tree.kids[node.firstKid + k])) {
+        Item* group = grouped + start[k];
+        for (std::size_t t = 0; t + 1 < count[k]; ++t) group[t].gap = group[t + 1].gap - group[t].gap;
+        group[count[k] - 1].gap = beaten + lower - group[count[k] - 1].gap;
+      }
+      lower += count[k];
+    }
   }
 
   // The items so far of the children below each, for a node of few children.
