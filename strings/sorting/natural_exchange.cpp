@@ -77,21 +77,6 @@ class Labels {
   platform::LargeVector<std::uint8_t> few_;
 };
 
-// One value for each child of a node of M children, read and written by a child's label
-// with selects rather than an index, so that the compiler keeps them in registers.
-template <class T, std::size_t M>
-struct ByKid {
-  T v[M];
-  T Get(std::size_t k) const {
-    T value = v[0];
-    for (std::size_t i = 1; i < M; ++i) value = k == i ? v[i] : value;
-    return value;
-  }
-  void Set(std::size_t k, T value) {
-    for (std::size_t i = 0; i < M; ++i) v[i] = k == i ? value : v[i];
-  }
-};
-
 // A series node (§2): each child is sorted on its own items, and the items of the lower
 // children add to the gaps of the higher ones.
 class SeriesGaps {
@@ -239,12 +224,14 @@ class Parts {
       size_[k] = tree.KidEnd(node, k) - tree.kids[node.firstKid + k].lo;
     }
     if (m == 2) {
-      // Two parts, as most tied nodes have: the two places to fill stay in registers.
-      ByKid<std::size_t, 2> next{{0, offset_[1]}};
+      // Two parts, as most tied nodes have: after j items, `second` of them in the second
+      // part, which only adds the label, so no item waits for the last one's place.
+      const std::size_t secondFrom = offset_[1];
+      std::size_t second = 0;
       for (std::size_t j = 0; j < s; ++j) {
         const std::size_t k = labels[j];
-        const std::size_t at = next.Get(k);
-        next.Set(k, at + 1);
+        const std::size_t at = k != 0 ? secondFrom + second : j - second;
+        second += k;
         at_[j] = at;
         place(j, at);
       }
