@@ -77,6 +77,13 @@ class Labels {
   platform::LargeVector<std::uint8_t> few_;
 };
 
+// All ones if a is b (or below b), else zero, for values below half the range: masks by
+// arithmetic where a comparison of labels led the compiler to branch on the label, which
+// goes either way at random.
+constexpr unsigned kTopBit = sizeof(std::size_t) * 8 - 1;
+inline std::size_t OnesIfEqual(std::size_t a, std::size_t b) { return std::size_t{0} - (((a ^ b) - 1) >> kTopBit); }
+inline std::size_t OnesIfBelow(std::size_t a, std::size_t b) { return std::size_t{0} - ((a - b) >> kTopBit); }
+
 // A series node (§2): each child is sorted on its own items, and the items of the lower
 // children add to the gaps of the higher ones.
 class SeriesGaps {
@@ -119,9 +126,9 @@ class SeriesGaps {
 
   // Write for a node of M children in two passes. The first puts each item in its child's
   // group with its key, the beating items so far and the items so far of lower children;
-  // the per-child counts stay in registers, each raised by a comparison with the label, so
-  // that no value of one item waits for a select of the last. The second turns the keys
-  // of each child that ties into gaps, the next key less its own.
+  // the per-child counts stay in registers, each raised by a mask of the label, so that no
+  // value of one item waits for a select of the last, and nothing branches on the label.
+  // The second turns the keys of each child that ties into gaps, the next key less its own.
   template <std::size_t M, class LabelOf>
   void WriteFew(const Tree& tree, const TreeNode& node, const Item* items, LabelOf labelOf, std::size_t s,
                 Item* grouped) {
@@ -137,11 +144,12 @@ class SeriesGaps {
       std::size_t at = 0;
       std::size_t lower = 0;
       for (std::size_t i = 0; i < M; ++i) {
-        at = k == i ? start[i] + count[i] : at;
-        lower += i < k ? count[i] : 0;
+        at |= (start[i] + count[i]) & OnesIfEqual(k, i);
+        lower += count[i] & OnesIfBelow(i, k);
       }
       grouped[at] = Item{items[j].pos, beaten + lower};
-      for (std::size_t i = 0; i < M; ++i) count[i] += k == i ? 1 : 0;
+      // Less all ones: one more.
+      for (std::size_t i = 0; i < M; ++i) count[i] -= OnesIfEqual(k, i);
       beaten += items[j].gap;
     }
     std::uint64_t lower = 0;
