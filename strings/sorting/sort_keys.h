@@ -122,6 +122,16 @@ static_assert(kNatural.symbols <= 256, "every symbol fits one byte");
 // more bytes and so a greater first byte: the code keeps the counts' order.
 inline constexpr unsigned char kLongCount = 0xF8;
 
+// 16 key bytes as a prefix.
+inline KeyPrefix PrefixOf(const unsigned char* bytes) {
+  const auto bigEndian = [bytes](std::size_t at) {
+    std::uint64_t v = 0;
+    for (std::size_t k = 0; k < 8; ++k) v = v << 8 | bytes[at + k];
+    return v;
+  };
+  return KeyPrefix{bigEndian(0), bigEndian(8)};
+}
+
 // Collects up to 16 key bytes; the bytes past the end of the key stay 0.
 class PrefixWriter {
  public:
@@ -129,15 +139,9 @@ class PrefixWriter {
   void Put(unsigned char byte) {
     if (used_ < kPrefixBytes) bytes_[used_++] = byte;
   }
-  KeyPrefix Prefix() const { return KeyPrefix{BigEndian(0), BigEndian(8)}; }
+  KeyPrefix Prefix() const { return PrefixOf(bytes_); }
 
  private:
-  std::uint64_t BigEndian(std::size_t at) const {
-    std::uint64_t v = 0;
-    for (std::size_t k = 0; k < 8; ++k) v = v << 8 | bytes_[at + k];
-    return v;
-  }
-
   unsigned char bytes_[kPrefixBytes] = {};
   std::size_t used_ = 0;
 };
@@ -184,8 +188,17 @@ inline KeyPrefix FoldedKeyPrefix(const char* text, std::size_t size) {
 // Texts of equal symbols ("a7" and "a007") have equal keys; the token order puts them by
 // their bytes.
 inline KeyPrefix TokenKeyPrefix(const char* text) {
-  detail::PrefixWriter key;
   const auto* p = reinterpret_cast<const unsigned char*>(text);
+  // Most texts hold no digit in their first 16 bytes: a symbol for each byte, written
+  // without the checks of the general form below.
+  unsigned char symbols[detail::kPrefixBytes] = {};
+  std::size_t plain = 0;
+  while (plain < detail::kPrefixBytes && p[plain] != 0 && !natural::IsDigit(p[plain])) {
+    symbols[plain] = detail::kNatural.ofByte[p[plain]];
+    ++plain;
+  }
+  if (plain == detail::kPrefixBytes || p[plain] == 0) return detail::PrefixOf(symbols);
+  detail::PrefixWriter key;
   while (*p != 0 && !key.Full()) {
     if (!natural::IsDigit(*p)) {
       key.Put(detail::kNatural.ofByte[*p++]);
