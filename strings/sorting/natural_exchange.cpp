@@ -89,58 +89,57 @@ inline std::size_t OnesIfBelow(std::size_t a, std::size_t b) { return std::size_
 class SeriesGaps {
  public:
   // Writes the items to `grouped`, child by child, each child's in order and with its gaps;
-  // End(k) is then the end of child k's group.
-  void Split(const Tree& tree, const TreeNode& node, const Item* items, const Labels& labels, std::size_t s,
-             Item* grouped) {
-    const std::size_t m = node.kidCount;
-    if (m <= kFewKids) {
-      const std::uint8_t* few = labels.Few();
-      FewBelow lower;
-      Split(
-          tree, node, items, [few](std::size_t j) { return std::size_t{few[j]}; }, s, lower, grouped);
-    } else {
-      const std::size_t* many = labels.Many();
-      lower_.Reset(m);
-      Split(
-          tree, node, items, [many](std::size_t j) { return many[j]; }, s, lower_, grouped);
-    }
-  }
-  std::size_t End(std::size_t k) const { return end_[k]; }
-
- private:
-  template <class LabelOf, class Lower>
-  void Split(const Tree& tree, const TreeNode& node, const Item* items, LabelOf labelOf, std::size_t s, Lower& lower,
-             Item* grouped) {
+  // End(k) is then the end of child k's group. A node of two to four children finds each
+  // item's child as it goes; others label their items first.
+  void Split(const Tree& tree, const TreeNode& node, const Item* items, Labels& labels, std::size_t s, Item* grouped) {
     const std::size_t m = node.kidCount;
     // A node is sorted on all its texts, so each child's group is as long as its range.
     end_.resize(m + 1);
     for (std::size_t k = 0; k < m; ++k) end_[k] = tree.kids[node.firstKid + k].lo - node.lo;
     end_[m] = s;
     switch (m) {
-      case 2: WriteFew<2>(tree, node, items, labelOf, s, grouped); break;
-      case 3: WriteFew<3>(tree, node, items, labelOf, s, grouped); break;
-      case 4: WriteFew<4>(tree, node, items, labelOf, s, grouped); break;
-      default: Write(tree, node, items, labelOf, s, lower, grouped); break;
+      case 2: WriteFew<2>(tree, node, items, s, grouped); return;
+      case 3: WriteFew<3>(tree, node, items, s, grouped); return;
+      case 4: WriteFew<4>(tree, node, items, s, grouped); return;
+      default: break;
+    }
+    labels.Assign(tree, node, items, s);
+    if (m <= kFewKids) {
+      const std::uint8_t* few = labels.Few();
+      FewBelow lower;
+      Write(
+          tree, node, items, [few](std::size_t j) { return std::size_t{few[j]}; }, s, lower, grouped);
+    } else {
+      const std::size_t* many = labels.Many();
+      lower_.Reset(m);
+      Write(
+          tree, node, items, [many](std::size_t j) { return many[j]; }, s, lower_, grouped);
     }
   }
+  std::size_t End(std::size_t k) const { return end_[k]; }
 
+ private:
   // Write for a node of M children in two passes. The first puts each item in its child's
   // group with its key, the beating items so far and the items so far of lower children;
   // the per-child counts stay in registers, each raised by a mask of the label, so that no
   // value of one item waits for a select of the last, and nothing branches on the label.
   // The second turns the keys of each child that ties into gaps, the next key less its own.
-  template <std::size_t M, class LabelOf>
-  void WriteFew(const Tree& tree, const TreeNode& node, const Item* items, LabelOf labelOf, std::size_t s,
-                Item* grouped) {
+  template <std::size_t M>
+  void WriteFew(const Tree& tree, const TreeNode& node, const Item* items, std::size_t s, Item* grouped) {
     std::size_t start[M];
     std::size_t count[M];
+    // Where each child's positions begin: an item's child is the number of them at or
+    // below its position, less one.
+    std::size_t kidLo[M];
     for (std::size_t k = 0; k < M; ++k) {
       start[k] = end_[k];
       count[k] = 0;
+      kidLo[k] = tree.kids[node.firstKid + k].lo;
     }
     std::uint64_t beaten = 0;
     for (std::size_t j = 0; j < s; ++j) {
-      const std::size_t k = labelOf(j);
+      std::size_t k = 0;
+      for (std::size_t i = 1; i < M; ++i) k += items[j].pos >= kidLo[i] ? 1 : 0;
       std::size_t at = 0;
       std::size_t lower = 0;
       for (std::size_t i = 0; i < M; ++i) {
@@ -679,7 +678,6 @@ class Ascending {
   void Series(const Frame& frame) {
     const TreeNode& node = tree_.nodes[frame.node];
     const Item* items = Buffer(frame.inGrouped) + frame.begin;
-    labels_.Assign(tree_, node, items, frame.size);
     series_.Split(tree_, node, items, labels_, frame.size, Buffer(!frame.inGrouped) + frame.begin);
     std::size_t from = 0;
     for (std::size_t k = 0; k < node.kidCount; ++k) {
