@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,12 +72,19 @@ void RearrangeTexts(CStringList& list, MakeKey makeKey, Arrange arrange) {
   // the list's nodes: 4 to 11% less time for a whole sort of 10^5 to 10^6 short texts.
   platform::LargeVector<std::size_t> place(n);
   for (std::size_t k = 0; k < n; ++k) place[order[k]] = k;
-  platform::LargeVector<CString> moved(n);
+  // Uninitialised room, each text moved in by construction and out again: no empty texts
+  // made first, and no assignment that checks what it replaces.
+  platform::LargePageAllocator<CString> room;
+  CString* const moved = room.allocate(n);
   for (std::size_t k = 0; k < n; ++k) {
     if (k + sortkey::kPrefetchAhead < n) prefetch::Ahead(&moved[place[k + sortkey::kPrefetchAhead]], 0);
-    moved[place[k]] = std::move(*nodes[k]);
+    new (&moved[place[k]]) CString(std::move(*nodes[k]));
   }
-  for (std::size_t k = 0; k < n; ++k) *nodes[k] = std::move(moved[k]);
+  for (std::size_t k = 0; k < n; ++k) {
+    *nodes[k] = std::move(moved[k]);
+    moved[k].~CString();
+  }
+  room.deallocate(moved, n);
 }
 
 // Ignoring case: case variants tie. The order of ignoring case is a strict weak order, so
