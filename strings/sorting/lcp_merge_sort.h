@@ -45,13 +45,6 @@ inline std::size_t FirstDifferingByte(const KeyPrefix& a, const KeyPrefix& b) {
   return kPrefixBytes;
 }
 
-// Eight bytes as one number, the first the most significant, on hosts of either order.
-inline std::uint64_t LoadBigEndian(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? v : __builtin_bswap64(v);
-}
-
 // A-Z as a-z in all eight bytes of a word at once.
 inline std::uint64_t FoldWord(std::uint64_t v) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;

@@ -31,6 +31,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -122,14 +123,16 @@ static_assert(kNatural.symbols <= 256, "every symbol fits one byte");
 // more bytes and so a greater first byte: the code keeps the counts' order.
 inline constexpr unsigned char kLongCount = 0xF8;
 
+// Eight bytes as one number, the first the most significant, on hosts of either order.
+inline std::uint64_t LoadBigEndian(const void* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? v : __builtin_bswap64(v);
+}
+
 // 16 key bytes as a prefix.
 inline KeyPrefix PrefixOf(const unsigned char* bytes) {
-  const auto bigEndian = [bytes](std::size_t at) {
-    std::uint64_t v = 0;
-    for (std::size_t k = 0; k < 8; ++k) v = v << 8 | bytes[at + k];
-    return v;
-  };
-  return KeyPrefix{bigEndian(0), bigEndian(8)};
+  return KeyPrefix{LoadBigEndian(bytes), LoadBigEndian(bytes + 8)};
 }
 
 // Collects up to 16 key bytes; the bytes past the end of the key stay 0.
