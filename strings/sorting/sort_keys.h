@@ -193,7 +193,7 @@ inline KeyPrefix FoldedKeyPrefix(const char* text, std::size_t size) {
 inline KeyPrefix TokenKeyPrefix(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   // Most texts hold no digit in their first 16 bytes: a symbol for each byte, written
-  // without the checks of the general form below.
+  // without the checks of the general form below, which takes over at the first digit.
   unsigned char symbols[detail::kPrefixBytes] = {};
   std::size_t plain = 0;
   while (plain < detail::kPrefixBytes && p[plain] != 0 && !natural::IsDigit(p[plain])) {
@@ -201,7 +201,10 @@ inline KeyPrefix TokenKeyPrefix(const char* text) {
     ++plain;
   }
   if (plain == detail::kPrefixBytes || p[plain] == 0) return detail::PrefixOf(symbols);
+  // A digit at `plain`: the general form goes on from there.
   detail::PrefixWriter key;
+  for (std::size_t i = 0; i < plain; ++i) key.Put(symbols[i]);
+  p += plain;
   while (*p != 0 && !key.Full()) {
     if (!natural::IsDigit(*p)) {
       key.Put(detail::kNatural.ofByte[*p++]);
