@@ -19,21 +19,27 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 }  // namespace
 
-void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps, const std::vector<unsigned char>& present) {
+void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps, const std::vector<unsigned char>& present,
+                        std::size_t size) {
   gaps_ = gaps.data();
   present_ = present.data();
-  size_ = gaps.size();
-  const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
-  tree_.assign(blocks + 1, Node{0, 0});
+  size_ = size;
+  blocks_ = (size_ + kBlock - 1) / kBlock;
   top_ = 1;
-  while (top_ * 2 <= blocks) top_ *= 2;
+  while (top_ * 2 <= blocks_) top_ *= 2;
+  tree_.assign(std::max(2 * top_, blocks_ + 1), Node{kNever, 0});
+  groups_.assign(blocks_ * kGroupsPerBlock, Node{kNever, 0});
+  for (std::size_t i = 1; i <= blocks_; ++i) tree_[i] = Node{0, 0};
+  for (std::size_t g = 0; g * kGroup < size_; ++g) groups_[g] = Node{0, 0};
   for (std::size_t t = 0; t < size_; ++t) {
-    tree_[t / kBlock + 1].gaps += static_cast<std::int64_t>(gaps_[t]);
+    groups_[t / kGroup].gaps += gaps_[t];
+    groups_[t / kGroup].items += present_[t];
+    tree_[t / kBlock + 1].gaps += gaps_[t];
     tree_[t / kBlock + 1].items += present_[t];
   }
-  for (std::size_t i = 1; i <= blocks; ++i) {
+  for (std::size_t i = 1; i <= blocks_; ++i) {
     const std::size_t up = i + (i & (~i + 1));
-    if (up <= blocks) {
+    if (up <= blocks_) {
       tree_[up].gaps += tree_[i].gaps;
       tree_[up].items += tree_[i].items;
     }
@@ -41,46 +47,77 @@ void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps, const std::vecto
 }
 
 void Chain::Sums::Add(std::size_t at, std::int64_t gaps, std::int64_t items) {
-  for (std::size_t i = at / kBlock + 1; i < tree_.size(); i += i & (~i + 1)) {
-    tree_[i].gaps += gaps;
-    tree_[i].items += items;
+  // Two's complement: adding the unsigned form of a negative change subtracts it.
+  const auto dGaps = static_cast<std::uint64_t>(gaps);
+  const auto dItems = static_cast<std::uint64_t>(items);
+  groups_[at / kGroup].gaps += dGaps;
+  groups_[at / kGroup].items += dItems;
+  for (std::size_t i = at / kBlock + 1; i <= blocks_; i += i & (~i + 1)) {
+    tree_[i].gaps += dGaps;
+    tree_[i].items += dItems;
   }
+}
+
+template <class Gaps, class Items>
+std::size_t Chain::Sums::TakeWithin(const Gaps& gapOf, const Items& itemsOf, std::size_t count, std::uint64_t turns,
+                                    Below& below) {
+  std::uint64_t reach = below.gaps;
+  std::uint64_t taken = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint64_t gap = gapOf(k);
+    reach += gap;
+    const std::uint64_t mask = 0 - static_cast<std::uint64_t>(reach <= turns);
+    below.gaps += gap & mask;
+    below.items += itemsOf(k) & mask;
+    taken -= mask;
+  }
+  return static_cast<std::size_t>(taken);
 }
 
 Chain::Sums::Below Chain::Sums::Prefix(std::size_t end) const {
-  std::uint64_t gaps = 0;
-  std::uint64_t items = 0;
+  Below below{0, 0};
   for (std::size_t i = end / kBlock; i > 0; i -= i & (~i + 1)) {
-    gaps += static_cast<std::uint64_t>(tree_[i].gaps);
-    items += static_cast<std::uint64_t>(tree_[i].items);
+    below.gaps += tree_[i].gaps;
+    below.items += tree_[i].items;
   }
-  for (std::size_t t = end / kBlock * kBlock; t < end; ++t) {
-    gaps += gaps_[t];
-    items += present_[t];
+  for (std::size_t g = end / kBlock * kGroupsPerBlock; g < end / kGroup; ++g) {
+    below.gaps += groups_[g].gaps;
+    below.items += groups_[g].items;
   }
-  return Below{gaps, items};
+  for (std::size_t t = end / kGroup * kGroup; t < end; ++t) {
+    below.gaps += gaps_[t];
+    below.items += present_[t];
+  }
+  return below;
 }
 
-std::size_t Chain::Sums::FirstPast(std::uint64_t turns, Below* below) const {
-  // The most whole blocks whose gaps do not exceed `turns`, then the items of the next.
-  std::size_t blocks = 0;
-  std::uint64_t gaps = 0;
-  std::uint64_t items = 0;
+void Chain::Sums::FirstPastEach(const std::uint64_t* turns, std::size_t count, std::size_t* at, Below* below) const {
+  // The most whole blocks whose gaps do not exceed the turns, then the most whole groups of
+  // the next block, then the items of the next group. The nodes past the last block have
+  // gaps of kNever, so the descent never takes them.
+  std::size_t blocks[kLanes] = {};
+  for (std::size_t l = 0; l < count; ++l) below[l] = Below{0, 0};
   for (std::size_t step = top_; step > 0; step /= 2) {
-    if (blocks + step < tree_.size() && gaps + static_cast<std::uint64_t>(tree_[blocks + step].gaps) <= turns) {
-      blocks += step;
-      gaps += static_cast<std::uint64_t>(tree_[blocks].gaps);
-      items += static_cast<std::uint64_t>(tree_[blocks].items);
+    for (std::size_t l = 0; l < count; ++l) {
+      const Node& node = tree_[blocks[l] + step];
+      const std::uint64_t mask = 0 - static_cast<std::uint64_t>(below[l].gaps + node.gaps <= turns[l]);
+      blocks[l] += step & mask;
+      below[l].gaps += node.gaps & mask;
+      below[l].items += node.items & mask;
     }
   }
-  std::size_t t = blocks * kBlock;
-  while (gaps + gaps_[t] <= turns) {
-    gaps += gaps_[t];
-    items += present_[t];
-    ++t;
+  for (std::size_t l = 0; l < count; ++l) {
+    const Node* groups = &groups_[blocks[l] * kGroupsPerBlock];
+    const auto groupGaps = [groups](std::size_t k) { return groups[k].gaps; };
+    const auto groupItems = [groups](std::size_t k) { return groups[k].items; };
+    const std::size_t group =
+        blocks[l] * kGroupsPerBlock + TakeWithin(groupGaps, groupItems, kGroupsPerBlock, turns[l], below[l]);
+    const std::uint64_t* gaps = gaps_ + group * kGroup;
+    const unsigned char* present = present_ + group * kGroup;
+    const auto itemGaps = [gaps](std::size_t k) { return gaps[k]; };
+    const auto itemPresent = [present](std::size_t k) { return std::uint64_t{present[k]}; };
+    at[l] = group * kGroup + TakeWithin(itemGaps, itemPresent, kGroup, turns[l], below[l]);
   }
-  *below = Below{gaps, items};
-  return t;
 }
 
 std::size_t Chain::PresentAtOrBelow(std::size_t at) {
@@ -142,16 +179,18 @@ void Chain::Load(const Item* items, std::size_t s, std::size_t lo) {
   size_ = s;
   lo_ = lo;
   pos_.resize(s);
-  gap_.resize(s);
+  gap_.resize(s + Sums::kGroup);
   atOfPos_.resize(s);
   for (std::size_t t = 0; t < s; ++t) {
     pos_[t] = items[t].pos;
     gap_[t] = items[t].gap;
     atOfPos_[items[t].pos - lo] = t;
   }
-  presentFlag_.assign(s, 1);
+  std::fill(gap_.begin() + static_cast<std::ptrdiff_t>(s), gap_.end(), Sums::kNever);
+  presentFlag_.assign(s + Sums::kGroup, 0);
+  std::fill_n(presentFlag_.begin(), s, 1);
   freeFlag_.assign(s, 1);
-  sums_.Build(gap_, presentFlag_);
+  sums_.Build(gap_, presentFlag_, s);
   link_.resize(s + 1);
   for (std::size_t x = 0; x <= s; ++x) link_[x] = x;
   free_.Reset(s);
@@ -229,24 +268,47 @@ bool Chain::Parallel(const TreeNode& node) {
   const std::uint64_t total = sums_.Prefix(size_).gaps;
   const std::size_t budget = (node.hi - node.lo) / 4 + 16;
   credits_.clear();
-  for (std::size_t i = 0; i < lights_.size(); ++i) {
-    const std::size_t at = lights_[i].at;
-    const Sums::Below before = sums_.Prefix(at);
-    std::uint64_t b = before.items + before.gaps;
-    while (b < total) {
-      // The item whose turns reach tape place b: the first whose gaps up to it pass b. It
-      // has turns, so it is present.
-      Sums::Below below{};
-      const std::size_t e = sums_.FirstPast(b, &below);
-      const std::uint64_t joined = below.items + 1;
-      const std::uint64_t end = below.gaps + gap_[e];
-      const std::uint64_t count = (end - 1 - b) / joined + 1;
-      credits_.push_back(Credit{e, static_cast<std::size_t>(count), i});
-      // Beyond this many, walking the node by node is the cheaper.
-      if (credits_.size() > budget) return false;
-      b += count * joined;
+  // Up to kLanes lights go round at once, their searches side by side: each lane's light
+  // and the tape place its slot is at.
+  std::size_t light[Sums::kLanes];
+  std::uint64_t place[Sums::kLanes];
+  std::size_t lanes = 0;
+  std::size_t next = 0;
+  const auto fill = [&] {
+    for (; lanes < Sums::kLanes && next < lights_.size(); ++next) {
+      const Sums::Below before = sums_.Prefix(lights_[next].at);
+      const std::uint64_t b = before.items + before.gaps;
+      if (b >= total) {
+        lightPlace_[next] = static_cast<std::size_t>(b - total);
+      } else {
+        light[lanes] = next;
+        place[lanes++] = b;
+      }
     }
-    lightPlace_[i] = static_cast<std::size_t>(b - total);
+  };
+  for (fill(); lanes > 0; fill()) {
+    // The item whose turns reach each slot's tape place: the first whose gaps up to it pass
+    // it. It has turns, so it is present.
+    std::size_t reached[Sums::kLanes];
+    Sums::Below below[Sums::kLanes];
+    sums_.FirstPastEach(place, lanes, reached, below);
+    // From the last lane down, so that a finished lane takes the place of one already seen.
+    for (std::size_t l = lanes; l-- > 0;) {
+      const std::size_t e = reached[l];
+      const std::uint64_t joined = below[l].items + 1;
+      const std::uint64_t end = below[l].gaps + gap_[e];
+      const std::uint64_t count = (end - 1 - place[l]) / joined + 1;
+      credits_.push_back(Credit{e, static_cast<std::size_t>(count), light[l]});
+      place[l] += count * joined;
+      if (place[l] >= total) {
+        lightPlace_[light[l]] = static_cast<std::size_t>(place[l] - total);
+        --lanes;
+        light[l] = light[lanes];
+        place[l] = place[lanes];
+      }
+    }
+    // Beyond this many, walking the node by node is the cheaper.
+    if (credits_.size() > budget) return false;
   }
   // A light child's gaps: the turns its slots received, each for the child's last item
   // that joined before them.

@@ -80,32 +80,57 @@ class Chain {
   };
 
   // Sums over the items in list order of their gaps and of the items still present: a
-  // Fenwick tree over blocks of kBlock items, small enough to stay in the cache, and a scan
-  // of the items of one block. Reads the chain's gaps and presence; Add tells it of every
-  // change to them.
+  // Fenwick tree over blocks of kBlock items, small enough to stay in the cache, the sums
+  // of each group of kGroup items, and the items of one group. Reads the chain's gaps and
+  // presence, which run kGroup entries past the items (gaps of kNever, absent); Add tells
+  // it of every change to them. The searches take no branch on the sums: each step of the
+  // descent, and each group and item of the scans, is taken or not by a mask, which the
+  // processor cannot mispredict as it would the random outcomes of the comparisons.
   class Sums {
    public:
+    static constexpr std::size_t kGroup = 8;
+    // The gap the entries past the items hold: above every sum the searches meet, and
+    // small enough that a group's worth of them added to any sum does not overflow.
+    static constexpr std::uint64_t kNever = std::uint64_t{1} << 58;
     struct Below {
       std::uint64_t gaps;
       std::uint64_t items;
     };
-    void Build(const std::vector<std::uint64_t>& gaps, const std::vector<unsigned char>& present);
+    // `gaps` and `present` hold size + kGroup entries.
+    void Build(const std::vector<std::uint64_t>& gaps, const std::vector<unsigned char>& present, std::size_t size);
     void Add(std::size_t at, std::int64_t gaps, std::int64_t items);
     Below Prefix(std::size_t end) const;
-    // The first item whose gaps, with those below it, exceed `turns`; and the sums below it.
-    std::size_t FirstPast(std::uint64_t turns, Below* below) const;
+    // The searches FirstPastEach runs side by side.
+    static constexpr std::size_t kLanes = 8;
+    // For each of `count` (up to kLanes) numbers of turns, each less than the sum of all
+    // gaps: the first item whose gaps, with those below it, exceed them, in `at`; and the
+    // sums below it. The searches go in step, level by level, so that the loads of one
+    // overlap those of the others instead of each waiting on the last.
+    void FirstPastEach(const std::uint64_t* turns, std::size_t count, std::size_t* at, Below* below) const;
 
    private:
     static constexpr std::size_t kBlock = 64;
+    static constexpr std::size_t kGroupsPerBlock = kBlock / kGroup;
     struct Node {
-      std::int64_t gaps;
-      std::int64_t items;
+      std::uint64_t gaps;
+      std::uint64_t items;
     };
+    // Adds the entries [first, first + count) of `gaps`/`items` whose cumulative gaps from
+    // `below.gaps` stay within `turns` (a prefix of them, the gaps being nonnegative) to
+    // `below`; returns how many they are.
+    template <class Gaps, class Items>
+    static std::size_t TakeWithin(const Gaps& gapOf, const Items& itemsOf, std::size_t count, std::uint64_t turns,
+                                  Below& below);
     const std::uint64_t* gaps_ = nullptr;
     const unsigned char* present_ = nullptr;
     std::size_t size_ = 0;
+    std::size_t blocks_ = 0;
+    // Fenwick nodes 1..blocks_, then nodes of gap kNever up to 2 * top_, where the
+    // descent may look.
     std::vector<Node> tree_;
     std::size_t top_ = 1;
+    // By group, for whole blocks: groups past the items have gaps of kNever.
+    std::vector<Node> groups_;
   };
 
   void Load(const Item* items, std::size_t s, std::size_t lo);

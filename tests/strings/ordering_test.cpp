@@ -431,12 +431,23 @@ TEST(Ordering, NaturalSortOfLongTieRichListsAgreesWithExchangeSort) {
       for (int j = 0; j < 200; ++j) sharedFarTurns.push_back("a" + std::to_string(rng() % 100));
     }
   }
+  // Texts of long words whose capitals fall on a few letters only: at each of those, many
+  // texts part at once, their slots going round the queue side by side, turned by the
+  // texts of lower words between them.
+  Items sharedCapitals;
+  for (int k = 0; k < lindqar::test::RandomCases(2000); ++k) {
+    std::string s = bases[rng() % bases.size()].substr(0, 40 + rng() % 300);
+    if (rng() % 2 == 0) s[10 + 3 * (rng() % 10)] -= 'a' - 'A';
+    sharedCapitals.push_back(s + RandomText(rng, "aAeE", 3));
+  }
   const std::pair<const char*, const Items*> lists[] = {{"words", &words},
                                                         {"names", &names},
                                                         {"deep", &deep},
                                                         {"far turns", &farTurns},
                                                         {"shared words", &sharedWords},
-                                                        {"shared words, far turns", &sharedFarTurns}};
+                                                        {"shared letters", &sharedLetters},
+                                                        {"shared words, far turns", &sharedFarTurns},
+                                                        {"shared capitals", &sharedCapitals}};
   for (const auto& [name, items] : lists) {
     for (int ascending : {1, 0}) {
       SCOPED_TRACE(std::string(name) + " ascending " + std::to_string(ascending));
