@@ -106,17 +106,20 @@ void Chain::Sums::FirstPastEach(const std::uint64_t* turns, std::size_t count, s
       below[l].items += node.items & mask;
     }
   }
+  // Each scan in step too: the groups of every search, then their items.
+  std::size_t group[kLanes];
   for (std::size_t l = 0; l < count; ++l) {
     const Node* groups = &groups_[blocks[l] * kGroupsPerBlock];
     const auto groupGaps = [groups](std::size_t k) { return groups[k].gaps; };
     const auto groupItems = [groups](std::size_t k) { return groups[k].items; };
-    const std::size_t group =
-        blocks[l] * kGroupsPerBlock + TakeWithin(groupGaps, groupItems, kGroupsPerBlock, turns[l], below[l]);
-    const std::uint64_t* gaps = gaps_ + group * kGroup;
-    const unsigned char* present = present_ + group * kGroup;
+    group[l] = blocks[l] * kGroupsPerBlock + TakeWithin(groupGaps, groupItems, kGroupsPerBlock, turns[l], below[l]);
+  }
+  for (std::size_t l = 0; l < count; ++l) {
+    const std::uint64_t* gaps = gaps_ + group[l] * kGroup;
+    const unsigned char* present = present_ + group[l] * kGroup;
     const auto itemGaps = [gaps](std::size_t k) { return gaps[k]; };
     const auto itemPresent = [present](std::size_t k) { return std::uint64_t{present[k]}; };
-    at[l] = group * kGroup + TakeWithin(itemGaps, itemPresent, kGroup, turns[l], below[l]);
+    at[l] = group[l] * kGroup + TakeWithin(itemGaps, itemPresent, kGroup, turns[l], below[l]);
   }
 }
 
