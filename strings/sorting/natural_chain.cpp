@@ -23,15 +23,14 @@ void Chain::Sums::Build(const std::vector<std::uint64_t>& gaps, const std::vecto
                         std::size_t size) {
   gaps_ = gaps.data();
   present_ = present.data();
-  size_ = size;
-  blocks_ = (size_ + kBlock - 1) / kBlock;
+  blocks_ = (size + kBlock - 1) / kBlock;
   top_ = 1;
   while (top_ * 2 <= blocks_) top_ *= 2;
   tree_.assign(std::max(2 * top_, blocks_ + 1), Node{kNever, 0});
   groups_.assign(blocks_ * kGroupsPerBlock, Node{kNever, 0});
   for (std::size_t i = 1; i <= blocks_; ++i) tree_[i] = Node{0, 0};
-  for (std::size_t g = 0; g * kGroup < size_; ++g) groups_[g] = Node{0, 0};
-  for (std::size_t t = 0; t < size_; ++t) {
+  for (std::size_t g = 0; g * kGroup < size; ++g) groups_[g] = Node{0, 0};
+  for (std::size_t t = 0; t < size; ++t) {
     groups_[t / kGroup].gaps += gaps_[t];
     groups_[t / kGroup].items += present_[t];
     tree_[t / kBlock + 1].gaps += gaps_[t];

@@ -115,15 +115,14 @@ class Chain {
       std::uint64_t gaps;
       std::uint64_t items;
     };
-    // Adds the entries [first, first + count) of `gaps`/`items` whose cumulative gaps from
-    // `below.gaps` stay within `turns` (a prefix of them, the gaps being nonnegative) to
-    // `below`; returns how many they are.
+    // Adds to `below` the first of `count` entries (their gaps and items read by `gapOf`
+    // and `itemsOf`) whose gaps, added on to `below.gaps`, stay within `turns`: a prefix of
+    // them, the gaps being nonnegative. Returns how many they are.
     template <class Gaps, class Items>
     static std::size_t TakeWithin(const Gaps& gapOf, const Items& itemsOf, std::size_t count, std::uint64_t turns,
                                   Below& below);
     const std::uint64_t* gaps_ = nullptr;
     const unsigned char* present_ = nullptr;
-    std::size_t size_ = 0;
     std::size_t blocks_ = 0;
     // Fenwick nodes 1..blocks_, then nodes of gap kNever up to 2 * top_, where the
     // descent may look.
