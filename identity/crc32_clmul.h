@@ -32,6 +32,24 @@
 
 namespace lindqar::internal::clmul {
 
+// The upper halves of the 32- and 64-byte registers set to zero (AVX).
+__attribute__((target("avx"))) inline void ZeroUpperHalves() { _mm256_zeroupper(); }
+
+// Declared first in a bulk kernel that uses 32- or 64-byte registers: on every way out,
+// their upper halves are set to zero, so that code of 16-byte registers after the kernel
+// does not wait on them. Optimising compilers do this by themselves; without optimisation
+// GCC does not. (The short-text kernels go without: there it cost 0.7 to 1.8 ns a text in
+// the optimised build, which clears them already.)
+class ClearsUpperOnReturn {
+ public:
+  ClearsUpperOnReturn() = default;
+  ClearsUpperOnReturn(const ClearsUpperOnReturn&) = delete;
+  ClearsUpperOnReturn& operator=(const ClearsUpperOnReturn&) = delete;
+  ClearsUpperOnReturn(ClearsUpperOnReturn&&) = delete;
+  ClearsUpperOnReturn& operator=(ClearsUpperOnReturn&&) = delete;
+  __attribute__((target("avx"))) ~ClearsUpperOnReturn() { ZeroUpperHalves(); }
+};
+
 // The 33-bit reflected forms of P and of mu = floor(x^64 / P), for the Barrett step.
 constexpr std::uint64_t kPolyNormal = 0x104C11DB7ull;  // x^32 + x^26 + ... + x + 1
 constexpr std::uint64_t Reflect33(std::uint64_t v) {

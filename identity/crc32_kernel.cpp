@@ -37,7 +37,12 @@ std::uint32_t Portable(std::uint32_t crc, const unsigned char* data, std::size_t
 #if defined(LINDQAR_HAVE_ISAL)
 std::uint32_t Isal(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   // ISA-L takes a 64-bit length; on 32-bit targets size_t never exceeds it.
-  return ~crc32_gzip_refl(~crc, data, static_cast<std::uint64_t>(size));
+  const std::uint32_t raw = ~crc32_gzip_refl(~crc, data, static_cast<std::uint64_t>(size));
+#if defined(LINDQAR_HAVE_CLMUL)
+  // Its kernel of 64-byte registers returns with their upper halves in use.
+  ClearUpperHalves();
+#endif
+  return raw;
 }
 #endif
 

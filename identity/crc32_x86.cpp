@@ -100,6 +100,7 @@ LINDQAR_CLMUL_TARGET std::uint32_t Crc32Clmul(std::uint32_t crc, const unsigned 
 }
 
 LINDQAR_VCLMUL_TARGET std::uint32_t Crc32Vclmul(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  const clmul::ClearsUpperOnReturn clear;
   if (size < 2 * kLanes * kWide) return Crc32Clmul(crc, data, size);
   const unsigned char* p = data;
   const unsigned char* const end = data + size;
@@ -384,6 +385,15 @@ bool ProcessorRunsVclmul() {
 bool ProcessorRunsAvx512() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+}
+
+void ClearUpperHalves() {
+  // The AVX check includes the system's, as the AVX2 one does.
+  static const bool avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  if (avx) clmul::ZeroUpperHalves();
 }
 
 }  // namespace lindqar::internal

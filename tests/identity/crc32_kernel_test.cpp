@@ -11,14 +11,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "identity/crc32_kernel.h"
+#include "identity/crc32_x86.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/guarded_pages.h"
+#include "tests/support/vector_state.h"
 
 #if defined(LINDQAR_TEST_HAVE_ZLIB)
 #include <zlib.h>
@@ -123,6 +126,22 @@ std::uint32_t RestOfText(const unsigned char* text, std::size_t searched) {
   EXPECT_LE(searched, rest.size()) << "a zero byte taken for a byte of the text";
   return Oracle(0, rest);
 }
+
+#if defined(LINDQAR_HAVE_CLMUL)
+// Every bulk kernel returns with the upper halves of the wide registers clear: code of
+// 16-byte registers after it, the host's or the library's own, would otherwise wait on
+// them.
+TEST(Crc32Kernel, EveryKernelLeavesTheUpperHalvesOfTheWideRegistersClear) {
+  lindqar::internal::ClearUpperHalves();
+  if (lindqar::test::UpperHalvesInUse() != std::optional<bool>(false)) GTEST_SKIP() << "the processor cannot say";
+  const std::string data = Random().bytes(std::size_t{1} << 16);
+  for (const lindqar::internal::CrcKernel& kernel : lindqar::internal::RunnableCrcKernels()) {
+    lindqar::internal::ClearUpperHalves();
+    static_cast<void>(kernel.run(0, reinterpret_cast<const unsigned char*>(data.data()), data.size()));
+    EXPECT_FALSE(lindqar::test::UpperHalvesInUse().value_or(true)) << kernel.name;
+  }
+}
+#endif
 
 // The ways a text is checksummed: through the engine, which runs the short-text kernel it
 // chose, and by each short-text kernel of this build that this processor runs, directly.
