@@ -41,7 +41,7 @@ TEST_F(ToolLimits, SmallBufferMergesRunsAsGnuSortOrdersThem) {
     std::string gnu;
   };
   const Case cases[] = {
-      {{"-S", "256K"}, ""},         // a few runs, one merge
+      {{"-S", "512K"}, ""},         // a few runs, one merge
       {{"-S", "16K"}, ""},          // more runs than one merge takes: merged in steps
       {{"-S", "16K", "-r"}, "-r"},  // the order reversed in the runs and the merges
       {{"-S", "16K", "-u"}, "-u"},  // repeats dropped across runs

@@ -15,14 +15,17 @@
 namespace lindqar::tool {
 namespace {
 
-// What a line costs in a run beside its text: its view.
-constexpr std::uint64_t kViewBytes = sizeof(std::string_view);
+// What a line costs in a run beside its text: its view, and its view in the merged order
+// of the run's shares.
+constexpr std::uint64_t kViewBytes = 2 * sizeof(std::string_view);
 // Reads of the input, and the blocks of each run read back while merging.
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 // Runs merged at once; more are merged in steps, kMergeWidth into one.
 constexpr std::size_t kMergeWidth = 16;
 // A thread gets a share of at least this many lines.
 constexpr std::size_t kLinesPerThread = std::size_t{1} << 15;
+// Lines of each share sampled for the bounds of the merge's ranges.
+constexpr std::size_t kSamplesPerShare = 64;
 // The smallest memory a run is given, whatever -S says.
 constexpr std::uint64_t kLeastMemory = std::uint64_t{64} * 1024;
 
@@ -53,44 +56,88 @@ class Emitter {
   bool any_ = false;
 };
 
-// Sorts `lines` in `parts` shares at once and hands them out merged, in order.
-void SortAndEmit(std::vector<Line>& lines, const Order& order, unsigned threads, Emitter& emit) {
-  const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, lines.size() / kLinesPerThread));
-  std::vector<std::size_t> bounds(parts + 1);
-  for (std::size_t i = 0; i <= parts; ++i) bounds[i] = lines.size() * i / parts;
+// Runs task(0) .. task(count - 1), each on a thread of its own but the first, which runs
+// here, as do those that no thread can be had for.
+template <class Task>
+void OnThreads(std::size_t count, const Task& task) {
   std::vector<std::thread> workers;
-  const auto share = [&](std::size_t i) {
-    std::sort(lines.begin() + static_cast<std::ptrdiff_t>(bounds[i]),
-              lines.begin() + static_cast<std::ptrdiff_t>(bounds[i + 1]),
-              order);
-  };
-  for (std::size_t i = 1; i < parts; ++i) {
+  for (std::size_t i = 1; i < count; ++i) {
     try {
-      workers.emplace_back(share, i);
+      workers.emplace_back(task, i);
     } catch (const std::system_error&) {
-      // No thread to be had: this share is sorted here.
-      share(i);
+      task(i);
     }
   }
-  share(0);
+  task(0);
   for (std::thread& worker : workers) worker.join();
-  if (parts == 1) {
-    for (const Line line : lines) emit(line);
-    return;
-  }
-  // The shares merged as they are written: no second list of views.
-  using Head = std::pair<std::size_t, std::size_t>;  // (next line, end of its share)
+}
+
+// A range being merged: its next line and its end.
+using Head = std::pair<std::size_t, std::size_t>;
+
+// Merges the sorted ranges [from[i], to[i]) of `lines` into `out`, in order. `room`, empty
+// with room for a head of each range, is made by the caller: on a thread of its own the
+// merge allocates nothing, so that memory running out is an exception of the caller's.
+void MergeShares(const std::vector<Line>& lines, const std::vector<std::size_t>& from,
+                 const std::vector<std::size_t>& to, const Order& order, std::vector<Head>& room, Line* out) {
   const auto later = [&](const Head& a, const Head& b) { return order(lines[b.first], lines[a.first]); };
-  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
-  for (std::size_t i = 0; i < parts; ++i) {
-    if (bounds[i] < bounds[i + 1]) heads.emplace(bounds[i], bounds[i + 1]);
+  std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later, std::move(room));
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (from[i] < to[i]) heads.emplace(from[i], to[i]);
   }
   while (!heads.empty()) {
     Head head = heads.top();
     heads.pop();
-    emit(lines[head.first]);
+    *out++ = lines[head.first];
     if (++head.first < head.second) heads.push(head);
   }
+}
+
+// Sorts `lines` in shares on several threads and hands them out merged, in order. The
+// merge runs on the threads too, one range of the order each: bounds sampled from the
+// shares cut every share where each range begins, and the ranges' outputs follow each
+// other. (Merged on one thread, the merge of 15 shares took most of the time of a sort of
+// 10^6 lines.) Lines equal to a bound all begin its range, so the cut is exact.
+void SortAndEmit(std::vector<Line>& lines, const Order& order, unsigned threads, Emitter& emit) {
+  const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads, lines.size() / kLinesPerThread));
+  std::vector<std::size_t> bounds(parts + 1);
+  for (std::size_t i = 0; i <= parts; ++i) bounds[i] = lines.size() * i / parts;
+  const auto begin = lines.begin();
+  OnThreads(parts, [&](std::size_t i) {
+    std::sort(
+        begin + static_cast<std::ptrdiff_t>(bounds[i]), begin + static_cast<std::ptrdiff_t>(bounds[i + 1]), order);
+  });
+  if (parts == 1) {
+    for (const Line line : lines) emit(line);
+    return;
+  }
+  std::vector<Line> samples;
+  for (std::size_t i = 0; i < parts; ++i) {
+    for (std::size_t k = 0; k < kSamplesPerShare; ++k)
+      samples.push_back(lines[bounds[i] + (bounds[i + 1] - bounds[i]) * k / kSamplesPerShare]);
+  }
+  std::sort(samples.begin(), samples.end(), order);
+  // cuts[r][i]: where range r begins in share i; range `parts` is the shares' ends.
+  std::vector<std::vector<std::size_t>> cuts(parts + 1, std::vector<std::size_t>(parts));
+  std::vector<std::size_t> starts(parts + 1, 0);
+  for (std::size_t r = 0; r <= parts; ++r) {
+    for (std::size_t i = 0; i < parts; ++i) {
+      const auto first = begin + static_cast<std::ptrdiff_t>(bounds[i]);
+      const auto last = begin + static_cast<std::ptrdiff_t>(bounds[i + 1]);
+      const auto cut = r == 0       ? first
+                       : r == parts ? last
+                                    : std::lower_bound(first, last, samples[samples.size() * r / parts], order);
+      cuts[r][i] = static_cast<std::size_t>(cut - begin);
+      starts[r] += cuts[r][i] - bounds[i];
+    }
+  }
+  std::vector<Line> merged(lines.size());
+  std::vector<std::vector<Head>> rooms(parts);
+  for (std::vector<Head>& room : rooms) room.reserve(parts);
+  OnThreads(parts, [&](std::size_t r) {
+    MergeShares(lines, cuts[r], cuts[r + 1], order, rooms[r], merged.data() + starts[r]);
+  });
+  for (const Line line : merged) emit(line);
 }
 
 // A sorted run in a temporary file, and reading it back line by line.
