@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The CRC-32 kernels (identity/crc32_kernel.h): the library's own folding kernels for x86
-# (PCLMULQDQ; VPCLMULQDQ on 32-byte registers) and AArch64 (the CRC32 instructions), each
-# chosen at run time where the processor has its instructions; Intel ISA-L for processors
-# with AVX-512 where the build finds it; the portable kernel everywhere else.
+# (PCLMULQDQ; VPCLMULQDQ on 32- and 64-byte registers) and AArch64 (the CRC32 instructions,
+# PMULL), each chosen at run time where the processor has its instructions; Intel ISA-L
+# beside them where the build finds it; the portable kernel everywhere else.
 #
 #   LINDQAR_WITH_ISAL=AUTO  use ISA-L on Linux when configure finds it (the default)
 #   LINDQAR_WITH_ISAL=ON    require it: configure fails when it is not found
@@ -120,7 +120,7 @@ if(LINDQAR_CRC_USE_ISAL)
 endif()
 set(kernels "portable")
 if(LINDQAR_CRC_CLMUL)
-  string(PREPEND kernels "VPCLMULQDQ, PCLMULQDQ, ")
+  string(PREPEND kernels "AVX-512, VPCLMULQDQ, PCLMULQDQ, ")
 endif()
 if(LINDQAR_CRC_ARM_BY_ATTRIBUTE)
   string(PREPEND kernels "CRC32 instructions where the processor has them, ")
@@ -130,10 +130,7 @@ endif()
 if(LINDQAR_CRC_ARM_PMULL)
   string(PREPEND kernels "PMULL with CRC32 where the processor has them, ")
 endif()
-if(LINDQAR_CRC_USE_ISAL AND LINDQAR_CRC_CLMUL)
-  # Beside the folding kernels ISA-L runs only where it folds 64-byte registers.
-  string(APPEND kernels "; ISA-L (${ISAL_LIBRARY}) where the processor has AVX-512")
-elseif(LINDQAR_CRC_USE_ISAL)
+if(LINDQAR_CRC_USE_ISAL)
   string(APPEND kernels "; ISA-L (${ISAL_LIBRARY})")
 endif()
 message(STATUS "lindqar70 CRC-32 kernels: ${kernels}")

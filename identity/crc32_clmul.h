@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the x86 carry-less-multiplication kernels share (identity/crc32_x86.cpp, the
 // folding kernels; identity/crc32_wide_text.cpp, the short-text kernel): the fold of a
-// 16-byte lane, the fold of a last part shorter than a lane, and the reduction of a lane
-// to the 32-bit register. Included by those two files only, the only ones that may
-// include <immintrin.h>.
+// 16-byte lane, the fold of a last part shorter than a lane, the reduction of a lane to
+// the 32-bit register, and the constants of the short-text kernels' folds. Included by those two files only, the only
+// ones that may include <immintrin.h>.
 //
 // Representation and folding: identity/crc32_fold.h.
 //
@@ -172,6 +172,39 @@ LINDQAR_CLMUL_TARGET inline std::uint32_t ShortRun(std::uint32_t crc, const unsi
   if (n % 16 != 0) x = FoldLast(x, p + n, n % 16);
   return Reduce(x);
 }
+
+// The fold of a text of n <= 64 bytes that the short-text kernels have read in one 64-byte
+// block, from its first byte on, in four lanes. Lane i holds bytes 16i to 16i + 15; where it holds bytes of the text
+// (16i < n), with the bytes from the n-th on cleared, it stands for the text's bits times x^(8n - 128(i + 1)), its
+// distance from the text's end, and a lane moved on by that distance and 64 bits more gives the 96-bit W of the
+// reduction's first step (above) straight away: the lanes are moved side by side, each by its own constants, and the
+// reduction goes on from their xor. The lane the text ends in may move back (a negative distance: a power of the
+// inverse of x); lanes past the end have the constants 0.
+
+// FoldConstant(t) for every t the lanes need, moves back (t < 32) included.
+constexpr std::uint64_t TextFoldConstant(int t) {
+  return t >= 32 ? FoldConstant(static_cast<unsigned>(t))
+                 : std::uint64_t{InversePowerModP(static_cast<unsigned>(32 - t))} << 1;
+}
+
+inline constexpr std::size_t kTextBlock = 64;
+inline constexpr std::size_t kTextLanes = kTextBlock / 16;
+
+// The constants of lane i for a text of n bytes: entry [n][i].
+struct TextFoldTable {
+  FoldPair lane[kTextBlock + 1][kTextLanes];
+};
+constexpr TextFoldTable MakeTextFoldTable() {
+  TextFoldTable table{};
+  for (std::size_t n = 0; n <= kTextBlock; ++n) {
+    for (std::size_t i = 0; i < kTextLanes && 16 * i < n; ++i) {
+      const int distance = static_cast<int>(8 * n) - static_cast<int>(128 * (i + 1)) + 64;
+      table.lane[n][i] = {TextFoldConstant(distance + 64), TextFoldConstant(distance)};
+    }
+  }
+  return table;
+}
+alignas(64) inline constexpr TextFoldTable kTextFold = MakeTextFoldTable();
 
 }  // namespace lindqar::internal::clmul
 

@@ -2,12 +2,16 @@
 // The choice of the bulk CRC-32 kernel (identity/crc32_kernel.h), made once per process
 // from what the processor runs.
 //
-// Measured here (AMD EPYC with VPCLMULQDQ and AVX2, no AVX-512; GCC 12, release build;
-// bench/crc_bench), times against ISA-L's over 4 KiB / 1 MiB in the cache: Crc32Vclmul
-// 0.49 / 0.49, Crc32Clmul 0.94 / 0.98, the portable kernel 2.96 / 2.70; the Windows builds'
-// kernels under Wine within a few hundredths of those (bench/crc_kernels_vs_isal.sh). On
-// such a processor ISA-L runs its kernel of 16-byte lanes, which Crc32Vclmul outruns; it is
-// kept for processors with AVX-512, where it folds 64-byte registers.
+// Measured (GCC 12, release build; bench/crc_kernel_timing, in the cache), times against
+// ISA-L's over 4 KiB / 1 MiB:
+// - AMD EPYC with VPCLMULQDQ and AVX2, no AVX-512, where ISA-L runs its kernel of 16-byte
+//   lanes: Crc32Vclmul 0.49 / 0.49, Crc32Clmul 0.94 / 0.98, the portable kernel 2.96 / 2.70;
+// - AMD EPYC with AVX-512, where ISA-L folds 64-byte registers: Crc32Avx512 0.99 / 1.00,
+//   Crc32Vclmul 1.98 / 2.03;
+// - the Windows builds' kernels under Wine within a few hundredths of those
+//   (bench/crc_kernels_vs_isal.sh).
+// So the last kernel of the list that the processor runs is the one chosen; ISA-L, where
+// the build has it, comes before the library's own.
 //
 // On AArch64 the library's kernels come after ISA-L's in the list, so the PMULL kernel is
 // chosen where the processor has it, else the CRC32 instructions: the same method as
@@ -46,18 +50,7 @@ std::uint32_t Isal(std::uint32_t crc, const unsigned char* data, std::size_t siz
 }
 #endif
 
-CrcKernel Choose() {
-  const std::vector<CrcKernel> kernels = RunnableCrcKernels();
-#if defined(LINDQAR_HAVE_ISAL) && defined(LINDQAR_HAVE_CLMUL)
-  if (ProcessorRunsAvx512()) {
-    // ISA-L stores its own choice of code on its first call; this one, made before the
-    // choice is published, leaves every later call a plain read.
-    static_cast<void>(Isal(0, reinterpret_cast<const unsigned char*>(""), 1));
-    return {"isa-l", &Isal};
-  }
-#endif
-  return kernels.back();
-}
+CrcKernel Choose() { return RunnableCrcKernels().back(); }
 
 std::uint32_t ChooseAndRun(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   const CrcKernelFunction chosen = Choose().run;
@@ -77,6 +70,7 @@ std::vector<CrcKernel> RunnableCrcKernels() {
 #if defined(LINDQAR_HAVE_CLMUL)
   if (ProcessorRunsClmul()) kernels.push_back({"pclmulqdq", &Crc32Clmul});
   if (ProcessorRunsVclmul()) kernels.push_back({"vpclmulqdq", &Crc32Vclmul});
+  if (ProcessorRunsAvx512()) kernels.push_back({"avx-512", &Crc32Avx512});
 #endif
 #if defined(LINDQAR_HAVE_ARM_CRC)
   if (ProcessorRunsArmCrc()) kernels.push_back({"arm-crc32", &Crc32Arm});

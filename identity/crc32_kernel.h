@@ -3,9 +3,9 @@
 // inversion) after a run of bytes, computed by the fastest kernel this build has for the
 // running processor, chosen at its first call (identity/crc32_kernel.cpp):
 //
-//   x86, VPCLMULQDQ and AVX2       Crc32Vclmul (identity/crc32_x86.cpp), 32-byte registers
+//   x86, AVX-512 and VPCLMULQDQ    Crc32Avx512 (identity/crc32_x86.cpp), 64-byte registers
+//   x86, VPCLMULQDQ and AVX2       Crc32Vclmul, 32-byte registers
 //   x86, PCLMULQDQ and SSE4.1      Crc32Clmul, 16-byte lanes
-//   x86 with AVX-512, and ISA-L    ISA-L, whose kernel folds 64-byte registers
 //   AArch64 with PMULL and CRC32   Crc32ArmPmull (identity/crc32_arm.cpp), 16-byte lanes
 //   AArch64 with CRC32             Crc32Arm
 //   any other processor            Crc32Portable (identity/crc32_portable.h)

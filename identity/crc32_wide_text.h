@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The short-text kernel of StringCrc32 on x86-64 processors with AVX-512: the end of a
 // zero-terminated text of up to 64 bytes is found and its bytes are folded in one pass over
-// one or two 64-byte blocks, without a call of memchr or of the bulk kernel; the end of a
-// text of up to a few hundred bytes is found without memchr.
+// the 64 bytes from its start, without a call of strlen or of the bulk kernel; the end of
+// a text of up to a few hundred bytes is found without strlen.
 //
 // Built only where cmake/crc_kernel.cmake defines LINDQAR_HAVE_WIDE_TEXT (x86-64 with GCC
 // or Clang); it runs only where the processor and the system offer the instructions,
@@ -23,25 +23,24 @@ namespace lindqar::internal {
 // with the system saving their registers. The engine asks once per process.
 bool CheckWideText();
 
-// Texts of these lengths are checksummed by wideTextChecksum itself; shorter ones are
+// Texts of these lengths are checksummed by WideTextChecksum itself; shorter ones are
 // quicker through the portable kernel's table steps.
 inline constexpr std::size_t kWideTextShortest = 16;
 inline constexpr std::size_t kWideTextFolded = 64;
-// The aligned blocks of kWideTextBlock bytes (one AVX-512 register) that wideTextChecksum
-// searches for the end, from the one that holds the text's start.
+// The aligned blocks of kWideTextBlock bytes (one AVX-512 register) that WideTextChecksum
+// searches for the end of a text longer than kWideTextFolded, or near a page's end.
 inline constexpr std::size_t kWideTextBlock = 64;
 inline constexpr std::size_t kWideTextBlocks = 4;
 
-// Looks for the zero byte that ends the text at `text` in kWideTextBlocks aligned 64-byte
-// blocks from the one that holds `text`, block by block, and gives the text's register
-// when it ends there: folded here when its length is from kWideTextShortest to
-// kWideTextFolded, by the table steps when it is shorter, by the bulk kernel when longer;
-// a text that goes on past the blocks is passed to `rest`.
+// Gives the register of the zero-terminated text at `text`: folded here when its length
+// is from kWideTextShortest to kWideTextFolded, by the table steps when it is shorter, by
+// 16-byte lanes or the bulk kernel when longer; a text that goes on past the blocks
+// searched is passed to `rest`.
 //
-// The search reads whole aligned blocks, which never cross a page: what it reads beside
-// the text lies on the pages of the text's own first and last bytes. Only the text's own
-// bytes enter the sum; the load that takes them leaves every other byte out, faults
-// included.
+// Every read lies on the pages of the text's own first and last bytes: the 128 bytes from
+// the text on are read where they lie on its first page; elsewhere the search reads whole
+// aligned blocks, which never cross a page. Only the text's own bytes enter the sum; the
+// load that takes them near a page's end leaves every other byte out, faults included.
 std::uint32_t WideTextChecksum(const unsigned char* text, TextRest rest);
 
 }  // namespace lindqar::internal

@@ -26,6 +26,7 @@
 #include "identity/crc32_clmul.h"
 
 #define LINDQAR_VCLMUL_TARGET __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1")))
+#define LINDQAR_AVX512_TARGET __attribute__((target("avx512f,vpclmulqdq,avx2,pclmul,sse4.1")))
 
 namespace lindqar::internal {
 
@@ -55,6 +56,21 @@ LINDQAR_VCLMUL_TARGET inline __m256i FoldWide(__m256i x, __m256i k) {
   return _mm256_xor_si256(_mm256_clmulepi64_epi128(x, k, 0x00), _mm256_clmulepi64_epi128(x, k, 0x11));
 }
 
+// The 64-byte register x moved on by the distance of the constants k in each lane, xor-ed
+// with d: one three-way xor of the two products and the next piece.
+LINDQAR_AVX512_TARGET inline __m512i FoldFull(__m512i x, __m512i k, __m512i d) {
+  constexpr int kXorOfThree = 0x96;
+  return _mm512_ternarylogic_epi64(
+      _mm512_clmulepi64_epi128(x, k, 0x00), _mm512_clmulepi64_epi128(x, k, 0x11), d, kXorOfThree);
+}
+
+// Every lane of a 64-byte register moved D bits on, with the constants of FoldBy(D) in each.
+LINDQAR_AVX512_TARGET inline __m512i FullPair(clmul::FoldPair k) {
+  const auto high = static_cast<long long>(k.high);
+  const auto low = static_cast<long long>(k.low);
+  return _mm512_set_epi64(high, low, high, low, high, low, high, low);
+}
+
 // Moves lane j of `lanes` on by its distance from the last lane, xor-ing them into one.
 template <std::size_t... J>
 LINDQAR_CLMUL_TARGET inline __m128i JoinLanes(const __m128i (&lanes)[sizeof...(J) + 1],
@@ -71,6 +87,15 @@ LINDQAR_VCLMUL_TARGET inline __m256i JoinWide(const __m256i (&lanes)[sizeof...(J
   constexpr std::size_t kLast = sizeof...(J);
   __m256i x = lanes[kLast];
   ((x = _mm256_xor_si256(x, FoldWide(lanes[J], WidePair(FoldBy(unsigned{256} * (kLast - J)))))), ...);
+  return x;
+}
+
+template <std::size_t... J>
+LINDQAR_AVX512_TARGET inline __m512i JoinFull(const __m512i (&lanes)[sizeof...(J) + 1],
+                                              std::index_sequence<J...> /*lanes*/) {
+  constexpr std::size_t kLast = sizeof...(J);
+  __m512i x = lanes[kLast];
+  ((x = FoldFull(lanes[J], FullPair(FoldBy(unsigned{512} * (kLast - J))), x)), ...);
   return x;
 }
 
@@ -121,6 +146,54 @@ LINDQAR_VCLMUL_TARGET std::uint32_t Crc32Vclmul(std::uint32_t crc, const unsigne
   return clmul::Finish(x, p, end);
 }
 
+// Four registers of 64 bytes: as many 16-byte lanes as ISA-L's kernel of 64-byte registers
+// folds at once, and eight registers in all with the constants and the pieces loaded, so
+// that 32-bit x86 (zmm0 to zmm7) keeps them without a spill too.
+constexpr std::size_t kFullLanes = 4;
+constexpr std::size_t kFull = 64;
+
+LINDQAR_AVX512_TARGET std::uint32_t Crc32Avx512(std::uint32_t crc, const unsigned char* data, std::size_t size) {
+  const clmul::ClearsUpperOnReturn clear;
+  if (size < 2 * kFullLanes * kFull) return Crc32Vclmul(crc, data, size);
+  const unsigned char* p = data;
+  const unsigned char* const end = data + size;
+  __m512i lanes[kFullLanes];
+  lanes[0] = _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
+#pragma GCC unroll 4
+  for (std::size_t j = 1; j < kFullLanes; ++j) lanes[j] = _mm512_loadu_si512(p + j * kFull);
+  p += kFullLanes * kFull;
+  const __m512i k = FullPair(FoldBy(unsigned{512} * kFullLanes));
+  for (; static_cast<std::size_t>(end - p) >= kFullLanes * kFull; p += kFullLanes * kFull) {
+#pragma GCC unroll 4
+    for (std::size_t j = 0; j < kFullLanes; ++j) lanes[j] = FoldFull(lanes[j], k, _mm512_loadu_si512(p + j * kFull));
+  }
+  // The rest of the run, 64 bytes at a time, then the four 16-byte lanes of the register
+  // each moved on by its distance from the last one.
+  __m512i x = JoinFull(lanes, std::make_index_sequence<kFullLanes - 1>());
+  for (const __m512i one = FullPair(FoldBy(512)); end - p >= 64; p += kFull)
+    x = FoldFull(x, one, _mm512_loadu_si512(p));
+  const clmul::FoldPair by384 = FoldBy(384);
+  const clmul::FoldPair by256 = FoldBy(256);
+  const clmul::FoldPair by128 = FoldBy(128);
+  const __m512i byLane = _mm512_set_epi64(0,
+                                          0,
+                                          static_cast<long long>(by128.high),
+                                          static_cast<long long>(by128.low),
+                                          static_cast<long long>(by256.high),
+                                          static_cast<long long>(by256.low),
+                                          static_cast<long long>(by384.high),
+                                          static_cast<long long>(by384.low));
+  // The last lane's constants are 0, so the fold leaves it out and it is xor-ed as it is
+  // (GCC 12 warns of the undefined passthrough of the plain extracts and casts, hence the
+  // zero-masked forms).
+  const __m512i moved = FoldFull(x, byLane, _mm512_setzero_si512());
+  const __m256i half =
+      _mm256_xor_si256(_mm512_maskz_extracti64x4_epi64(0xF, moved, 0), _mm512_maskz_extracti64x4_epi64(0xF, moved, 1));
+  const __m128i last = _mm512_maskz_extracti32x4_epi32(0xF, x, 3);
+  return clmul::Finish(
+      _mm_xor_si128(_mm_xor_si128(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1)), last), p, end);
+}
+
 // Reads outside the text are by design (see the header), so the sanitizers, which would
 // report them, are told to leave these functions alone.
 #define LINDQAR_CLMUL_TEXT_TARGET __attribute__((target("avx2,pclmul,sse4.1"), no_sanitize("address", "thread")))
@@ -152,39 +225,12 @@ constexpr std::uintptr_t kPage = 4096;
 
 // ---- texts that end in their first 64 bytes -------------------------------------------
 //
-// Such a text's bytes are the first n of the 64 bytes the search has just read, in four
-// lanes. Lane i holds bytes 16i to 16i + 15; where it holds bytes of the text (16i < n),
-// with the bytes from the n-th on cleared, it stands for the text's bits times
-// x^(8n - 128(i + 1)), its distance from the text's end, and a lane moved on by that
-// distance and 64 bits more gives the 96-bit W of the reduction's first step
-// (identity/crc32_clmul.h) straight away: the lanes are moved side by side, each by its
-// own constants, and the reduction goes on from their xor. The lane the text ends in may
-// move back (a negative distance: a power of the inverse of x); lanes past the end have
-// the constants 0.
+// Folded from the bytes the search has just read, with the constants of
+// clmul::kTextFold (identity/crc32_clmul.h).
 
-// FoldConstant(t) for every t the lanes need, moves back (t < 32) included.
-constexpr std::uint64_t TextFoldConstant(int t) {
-  return t >= 32 ? clmul::FoldConstant(static_cast<unsigned>(t))
-                 : std::uint64_t{clmul::InversePowerModP(static_cast<unsigned>(32 - t))} << 1;
-}
-
-inline constexpr std::size_t kTextLanes = kClmulTextBlock / kLane;
-
-// The constants of lane i for a text of n bytes: entry [n][i].
-struct TextFoldTable {
-  clmul::FoldPair lane[kClmulTextBlock + 1][kTextLanes];
-};
-constexpr TextFoldTable MakeTextFoldTable() {
-  TextFoldTable table{};
-  for (std::size_t n = 0; n <= kClmulTextBlock; ++n) {
-    for (std::size_t i = 0; i < kTextLanes && kLane * i < n; ++i) {
-      const int distance = static_cast<int>(8 * n) - static_cast<int>(128 * (i + 1)) + 64;
-      table.lane[n][i] = {TextFoldConstant(distance + 64), TextFoldConstant(distance)};
-    }
-  }
-  return table;
-}
-alignas(64) constexpr TextFoldTable kTextFold = MakeTextFoldTable();
+static_assert(kClmulTextBlock == clmul::kTextBlock);
+using clmul::kTextFold;
+using clmul::kTextLanes;
 
 // 64 bytes with every bit set, then 64 zero bytes: the 64 bytes at kKeepFirst.bytes + 64 - n
 // keep the first n bytes of a block and clear the others.
@@ -383,8 +429,8 @@ bool ProcessorRunsVclmul() {
 }
 
 bool ProcessorRunsAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+  // As for AVX2, the AVX-512 check includes the system's.
+  return ProcessorRunsVclmul() && __builtin_cpu_supports("avx512f");
 }
 
 void ClearUpperHalves() {
@@ -399,6 +445,7 @@ void ClearUpperHalves() {
 }  // namespace lindqar::internal
 
 #undef LINDQAR_VCLMUL_TARGET
+#undef LINDQAR_AVX512_TARGET
 #undef LINDQAR_CLMUL_TEXT_TARGET
 #undef LINDQAR_VCLMUL_TEXT_TARGET
 

@@ -26,10 +26,13 @@ std::uint32_t Crc32Clmul(std::uint32_t crc, const unsigned char* data, std::size
 // go to Crc32Clmul.
 std::uint32_t Crc32Vclmul(std::uint32_t crc, const unsigned char* data, std::size_t size);
 
+// VPCLMULQDQ on 64-byte registers (AVX-512 F); needs what Crc32Vclmul needs too, which
+// takes runs shorter than 512 bytes.
+std::uint32_t Crc32Avx512(std::uint32_t crc, const unsigned char* data, std::size_t size);
+
 // Whether this processor, with this system, runs the kernels above.
 bool ProcessorRunsClmul();
 bool ProcessorRunsVclmul();
-// Whether it has AVX-512 with VPCLMULQDQ, for which ISA-L has a kernel on 64-byte registers.
 bool ProcessorRunsAvx512();
 
 // Sets the upper halves of the 32- and 64-byte registers to zero where the processor has

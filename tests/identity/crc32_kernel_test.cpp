@@ -81,8 +81,9 @@ std::vector<std::size_t> LengthsAround(const std::vector<std::size_t>& boundarie
 // Every kernel this build holds and this processor runs (the portable one, the folding
 // kernels, ISA-L), whichever the library chose: every length up to 300 bytes at every
 // start within a 64-byte block (the folding kernels take 16- and 32-byte pieces, eight
-// lanes at a time, and a last part of fewer than 16 bytes), then lengths around the
-// boundaries of the long runs.
+// lanes at a time, and a last part of fewer than 16 bytes), every length from 512 to 800
+// (the kernel of 64-byte registers folds four at a time from 512 bytes on, then one at a
+// time, then 16-byte pieces), then lengths around the boundaries of the long runs.
 TEST(Crc32Kernel, EveryKernelAgreesWithTheOracle) {
   Random rnd;
   SCOPED_TRACE("seed " + std::to_string(rnd.seed()));
@@ -93,7 +94,8 @@ TEST(Crc32Kernel, EveryKernelAgreesWithTheOracle) {
   for (std::size_t offset = 0; offset < 64; ++offset) {
     for (std::size_t length = 0; length <= 300; ++length) runs.emplace_back(offset, length);
   }
-  for (std::size_t length : LengthsAround({512, 1024, 4096, 4096 + 128, 65536}, 65536, rnd))
+  for (std::size_t length = 512; length <= 800; ++length) runs.emplace_back(rnd.below(64), length);
+  for (std::size_t length : LengthsAround({1024, 4096, 4096 + 128, 65536}, 65536, rnd))
     runs.emplace_back(rnd.below(64), length);
   for (const lindqar::internal::CrcKernel& kernel : kernels) {
     SCOPED_TRACE(kernel.name);
@@ -106,17 +108,11 @@ TEST(Crc32Kernel, EveryKernelAgreesWithTheOracle) {
   }
 }
 
-// The library runs the best kernel of the list: the last one, or ISA-L on processors where
-// it has a kernel of its own for 64-byte registers.
-TEST(Crc32Kernel, TheChosenKernelIsOneThatRuns) {
+// The library runs the best kernel of the list: the last one.
+TEST(Crc32Kernel, TheChosenKernelIsTheLastThatRuns) {
   const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::internal::RunnableCrcKernels();
   const lindqar::internal::CrcKernel chosen = lindqar::internal::ChosenCrcKernel();
-  const bool listed = std::any_of(
-      kernels.begin(), kernels.end(), [&](const lindqar::internal::CrcKernel& k) { return k.run == chosen.run; });
-  EXPECT_TRUE(listed) << chosen.name;
-  if (std::string(chosen.name) != "isa-l") {
-    EXPECT_EQ(chosen.run, kernels.back().run) << chosen.name;
-  }
+  EXPECT_EQ(chosen.run, kernels.back().run) << chosen.name << " chosen, " << kernels.back().name << " last";
 }
 
 // What a short-text kernel run here passes on: a text longer than the blocks it searched,
