@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/isal_peer.h"
 #include "bench/ratio_report.h"
 #include "identity/crc32_kernel.h"
 #include "identity/crc32_portable.h"
@@ -33,19 +34,12 @@
 #if defined(LINDQAR_BENCH_HAVE_ZLIB)
 #include <zlib.h>
 #endif
-#if defined(LINDQAR_HAVE_ISAL)
-#include <isa-l/crc.h>
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(LINDQAR_HAVE_ISAL)
-constexpr bool kHaveIsal = true;
-#else
-constexpr bool kHaveIsal = false;
-#endif
+using lindqar::bench::kHaveIsal;
 
 constexpr std::size_t kBulkSize = 256u << 20;
 constexpr std::size_t kFileSize = 1u << 30;
@@ -140,8 +134,8 @@ BENCHMARK(BM_Bulk_ByteTable)->Unit(benchmark::kMillisecond);
 
 // ---- every kernel: 4 KiB and 1 MiB, cached --------------------------------------------
 
-// Each kernel this build holds and this processor runs, registered at the start of main
-// as BM_Kernel/<name>/<bytes>.
+// Each kernel this build holds and this processor runs, and ISA-L's where the build has
+// it, registered at the start of main as BM_Kernel/<name>/<bytes>.
 void KernelBenchmark(benchmark::State& state, lindqar::internal::CrcKernelFunction run) {
   const std::string& text = BulkText();
   const auto size = static_cast<std::size_t>(state.range(0));
@@ -150,7 +144,7 @@ void KernelBenchmark(benchmark::State& state, lindqar::internal::CrcKernelFuncti
 }
 
 const std::vector<lindqar::internal::CrcKernel>& Kernels() {
-  static const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::internal::RunnableCrcKernels();
+  static const std::vector<lindqar::internal::CrcKernel> kernels = lindqar::bench::KernelsAndPeer();
   return kernels;
 }
 
@@ -216,7 +210,7 @@ void BM_Text_StrlenAndKernel(benchmark::State& state) {
   for (auto _ : state) {
     const char* p = text.data();
     const std::size_t n = TextLength(p);
-#if defined(LINDQAR_HAVE_ISAL)
+#if defined(LINDQAR_BENCH_HAVE_ISAL)
     benchmark::DoNotOptimize(crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(p), n));
 #else
     benchmark::DoNotOptimize(lindqar::internal::Crc32Update(0, reinterpret_cast<const unsigned char*>(p), n));

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/isal_peer.h"
 #include "identity/crc32_kernel.h"
 
 namespace {
@@ -48,7 +49,7 @@ int main() {
   for (unsigned char& b : data) b = static_cast<unsigned char>(rnd());
   const std::size_t sizes[] = {4096, kLargest};
   std::map<std::string, std::map<std::size_t, double>> seconds;
-  for (const lindqar::internal::CrcKernel& kernel : lindqar::internal::RunnableCrcKernels()) {
+  for (const lindqar::internal::CrcKernel& kernel : lindqar::bench::KernelsAndPeer()) {
     for (const std::size_t size : sizes) {
       const double t = BestTime(kernel.run, data.data(), size);
       seconds[kernel.name][size] = t;

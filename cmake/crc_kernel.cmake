@@ -1,32 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The CRC-32 kernels (identity/crc32_kernel.h): the library's own folding kernels for x86
 # (PCLMULQDQ; VPCLMULQDQ on 32- and 64-byte registers) and AArch64 (the CRC32 instructions,
-# PMULL), each chosen at run time where the processor has its instructions; Intel ISA-L
-# beside them where the build finds it; the portable kernel everywhere else.
-#
-#   LINDQAR_WITH_ISAL=AUTO  use ISA-L on Linux when configure finds it (the default)
-#   LINDQAR_WITH_ISAL=ON    require it: configure fails when it is not found
-#   LINDQAR_WITH_ISAL=OFF   never
-#
-# ISA-L (cmake/FindISAL.cmake, the imported target ISAL::ISAL) is linked PRIVATE: hosts see
-# only lindqar70's own interface; a shared lindqar70 needs libisal at run time, a static one
-# passes it on to its hosts (cmake/dependencies.cmake).
-if(NOT LINDQAR_WITH_ISAL MATCHES "^(AUTO|ON|OFF)$")
-  message(FATAL_ERROR "LINDQAR_WITH_ISAL must be AUTO, ON or OFF, not '${LINDQAR_WITH_ISAL}'")
-endif()
-
-set(LINDQAR_CRC_USE_ISAL FALSE)
-if(NOT LINDQAR_WITH_ISAL STREQUAL "OFF")
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    find_package(ISAL MODULE QUIET)
-    set(LINDQAR_CRC_USE_ISAL ${ISAL_FOUND})
-  endif()
-  if(NOT LINDQAR_CRC_USE_ISAL AND LINDQAR_WITH_ISAL STREQUAL "ON")
-    message(FATAL_ERROR "LINDQAR_WITH_ISAL=ON, but ISA-L (isa-l/crc.h and libisal, Debian: "
-                        "libisal-dev) was not found for this target (it is used on Linux only)")
-  endif()
-endif()
-
+# PMULL), each chosen at run time where the processor has its instructions; the portable
+# kernel everywhere else. The library links nothing for them (Intel ISA-L is the
+# benchmarks' peer only, bench/CMakeLists.txt).
 # x86, 64 and 32 bits, with GCC or Clang: the folding kernels (identity/crc32_x86.cpp), whose
 # functions name their instructions in target attributes, so that the rest of the build
 # stays at the compiler's baseline. On 64-bit x86 the short-text kernel of StringCrc32 too
@@ -86,10 +63,6 @@ set(LINDQAR_CRC_KERNEL_SOURCES
 # kernels' sources too when the library is shared.
 function(lindqar_crc_kernel_settings target)
   cmake_parse_arguments(ARG "KERNELS_INSIDE" "" "" ${ARGN})
-  if(LINDQAR_CRC_USE_ISAL)
-    target_link_libraries(${target} PRIVATE ISAL::ISAL)
-    target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_ISAL=1)
-  endif()
   if(LINDQAR_CRC_CLMUL)
     target_compile_definitions(${target} PRIVATE LINDQAR_HAVE_CLMUL=1)
   endif()
@@ -114,10 +87,6 @@ function(lindqar_crc_kernel_settings target)
 endfunction()
 
 lindqar_crc_kernel_settings(lindqar70 KERNELS_INSIDE)
-if(LINDQAR_CRC_USE_ISAL)
-  lindqar_declare_dependency(PACKAGE ISAL FIND_MODULE cmake/FindISAL.cmake
-                             PKG_CONFIG libisal LIBS -lisal)
-endif()
 set(kernels "portable")
 if(LINDQAR_CRC_CLMUL)
   string(PREPEND kernels "AVX-512, VPCLMULQDQ, PCLMULQDQ, ")
@@ -129,9 +98,6 @@ elseif(LINDQAR_CRC_ARM)
 endif()
 if(LINDQAR_CRC_ARM_PMULL)
   string(PREPEND kernels "PMULL with CRC32 where the processor has them, ")
-endif()
-if(LINDQAR_CRC_USE_ISAL)
-  string(APPEND kernels "; ISA-L (${ISAL_LIBRARY})")
 endif()
 message(STATUS "lindqar70 CRC-32 kernels: ${kernels}")
 if(LINDQAR_CRC_WIDE_TEXT)

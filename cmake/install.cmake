@@ -27,26 +27,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/include/lindqar/export.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lindqar COMPONENT dev)
 
 # ---- CMake package ------------------------------------------------------------------------
-# A static lindqar70 passes on the libraries it links (cmake/dependencies.cmake): the
-# package config finds each of them, with the Find modules of this project that it ships.
+# The library links nothing but the C++ run-time, so a static lindqar70 passes nothing on.
 set(LINDQAR_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lindqar70)
-set(LINDQAR_FIND_DEPENDENCIES "")
-get_property(packages GLOBAL PROPERTY LINDQAR_DEPENDENCY_PACKAGES)
-if(NOT BUILD_SHARED_LIBS AND packages)
-  string(APPEND LINDQAR_FIND_DEPENDENCIES
-    "\n# What this static library links, found for the host; the Find modules beside this file\n"
-    "# come first.\n"
-    "include(CMakeFindDependencyMacro)\n"
-    "list(PREPEND CMAKE_MODULE_PATH \"\${CMAKE_CURRENT_LIST_DIR}\")\n")
-  foreach(package IN LISTS packages)
-    string(APPEND LINDQAR_FIND_DEPENDENCIES "find_dependency(${package})\n")
-  endforeach()
-  string(APPEND LINDQAR_FIND_DEPENDENCIES "list(POP_FRONT CMAKE_MODULE_PATH)\n")
-  get_property(modules GLOBAL PROPERTY LINDQAR_DEPENDENCY_FIND_MODULES)
-  if(modules)
-    install(FILES ${modules} DESTINATION ${LINDQAR_PACKAGE_DIR} COMPONENT dev)
-  endif()
-endif()
 install(EXPORT lindqar70Targets NAMESPACE lindqar:: DESTINATION ${LINDQAR_PACKAGE_DIR}
         COMPONENT dev)
 configure_package_config_file(cmake/lindqar70Config.cmake.in
@@ -64,7 +46,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lindqar70Config.cmake
 # (-DCMAKE_INSTALL_LIBDIR=/opt/lib64) is written as it stands. Under /usr (a system
 # package, which is never moved) the folders are written as they are, so that pkg-config
 # recognises the system's include and library folders and prints no -I or -L for them. A
-# static library also names what its hosts must define and link.
+# static library also names what its hosts must define.
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(LINDQAR_PC_PREFIX "/usr")
   set(LINDQAR_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
@@ -83,14 +65,8 @@ else()
   set(LINDQAR_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
 set(LINDQAR_PC_CFLAGS "")
-set(LINDQAR_PC_REQUIRES_PRIVATE "")
-set(LINDQAR_PC_LIBS_PRIVATE "")
 if(NOT BUILD_SHARED_LIBS)
   set(LINDQAR_PC_CFLAGS " -DLINDQAR_STATIC_DEFINE")
-  get_property(requires GLOBAL PROPERTY LINDQAR_PC_REQUIRES_PRIVATE)
-  get_property(libs GLOBAL PROPERTY LINDQAR_PC_LIBS_PRIVATE)
-  list(JOIN requires ", " LINDQAR_PC_REQUIRES_PRIVATE)
-  list(JOIN libs " " LINDQAR_PC_LIBS_PRIVATE)
 endif()
 configure_file(cmake/lindqar70.pc.in ${CMAKE_CURRENT_BINARY_DIR}/lindqar70.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lindqar70.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig

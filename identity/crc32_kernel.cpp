@@ -3,32 +3,25 @@
 // from what the processor runs.
 //
 // Measured (GCC 12, release build; bench/crc_kernel_timing, in the cache), times against
-// ISA-L's over 4 KiB / 1 MiB:
+// Intel ISA-L's crc32_gzip_refl over 4 KiB / 1 MiB:
 // - AMD EPYC with VPCLMULQDQ and AVX2, no AVX-512, where ISA-L runs its kernel of 16-byte
 //   lanes: Crc32Vclmul 0.49 / 0.49, Crc32Clmul 0.94 / 0.98, the portable kernel 2.96 / 2.70;
 // - AMD EPYC with AVX-512, where ISA-L folds 64-byte registers: Crc32Avx512 0.99 / 1.00,
 //   Crc32Vclmul 1.98 / 2.03;
 // - the Windows builds' kernels under Wine within a few hundredths of those
 //   (bench/crc_kernels_vs_isal.sh).
-// So the last kernel of the list that the processor runs is the one chosen; ISA-L, where
-// the build has it, comes before the library's own.
+// So the last kernel of the list that the processor runs is the one chosen, and the
+// library needs no ISA-L: the benchmarks keep it as the peer.
 //
-// On AArch64 the library's kernels come after ISA-L's in the list, so the PMULL kernel is
-// chosen where the processor has it, else the CRC32 instructions: the same method as
-// ISA-L's there, without its call through a dispatch. They have been checked under
-// qemu-aarch64 only; no AArch64 processor has timed them against ISA-L yet.
-//
-// ISA-L's crc32_gzip_refl(init, ...) inverts on entry and on exit, as zlib's crc32 does;
-// inverting around the call turns it into the raw register this library keeps.
+// On AArch64 the PMULL kernel is chosen where the processor has it, else the CRC32
+// instructions: the same method as ISA-L's there, without its call through a dispatch.
+// They have been checked under qemu-aarch64 only; no AArch64 processor has timed them
+// against ISA-L yet.
 #include "identity/crc32_kernel.h"
 
 #include "identity/crc32_arm.h"
 #include "identity/crc32_wide_text.h"
 #include "identity/crc32_x86.h"
-
-#if defined(LINDQAR_HAVE_ISAL)
-#include <isa-l/crc.h>
-#endif
 
 namespace lindqar::internal {
 
@@ -37,18 +30,6 @@ namespace {
 std::uint32_t Portable(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   return Crc32Portable(crc, data, size);
 }
-
-#if defined(LINDQAR_HAVE_ISAL)
-std::uint32_t Isal(std::uint32_t crc, const unsigned char* data, std::size_t size) {
-  // ISA-L takes a 64-bit length; on 32-bit targets size_t never exceeds it.
-  const std::uint32_t raw = ~crc32_gzip_refl(~crc, data, static_cast<std::uint64_t>(size));
-#if defined(LINDQAR_HAVE_CLMUL)
-  // Its kernel of 64-byte registers returns with their upper halves in use.
-  ClearUpperHalves();
-#endif
-  return raw;
-}
-#endif
 
 CrcKernel Choose() { return RunnableCrcKernels().back(); }
 
@@ -64,9 +45,6 @@ std::atomic<CrcKernelFunction> g_crcBulkKernel{&ChooseAndRun};
 
 std::vector<CrcKernel> RunnableCrcKernels() {
   std::vector<CrcKernel> kernels{{"portable", &Portable}};
-#if defined(LINDQAR_HAVE_ISAL)
-  kernels.push_back({"isa-l", &Isal});
-#endif
 #if defined(LINDQAR_HAVE_CLMUL)
   if (ProcessorRunsClmul()) kernels.push_back({"pclmulqdq", &Crc32Clmul});
   if (ProcessorRunsVclmul()) kernels.push_back({"vpclmulqdq", &Crc32Vclmul});

@@ -28,8 +28,8 @@
 // machines and which gives the same result on big-endian ones; no alignment is needed.
 //
 // Header-only and internal: the library's bulk kernel (identity/crc32_kernel.h) uses it
-// when the build has no ISA-L and for the shortest runs, and the tests and benchmarks
-// include it to run the portable kernel directly.
+// where the processor has no instructions for a faster one and for the shortest runs, and
+// the tests and benchmarks include it to run the portable kernel directly.
 #ifndef LINDQAR_IDENTITY_CRC32_PORTABLE_H
 #define LINDQAR_IDENTITY_CRC32_PORTABLE_H
 

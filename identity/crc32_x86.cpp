@@ -146,8 +146,8 @@ LINDQAR_VCLMUL_TARGET std::uint32_t Crc32Vclmul(std::uint32_t crc, const unsigne
   return clmul::Finish(x, p, end);
 }
 
-// Four registers of 64 bytes: as many 16-byte lanes as ISA-L's kernel of 64-byte registers
-// folds at once, and eight registers in all with the constants and the pieces loaded, so
+// Four registers of 64 bytes, sixteen 16-byte lanes: as fast as eight registers here (two
+// were slower), and eight registers in all with the constants and the pieces loaded, so
 // that 32-bit x86 (zmm0 to zmm7) keeps them without a spill too.
 constexpr std::size_t kFullLanes = 4;
 constexpr std::size_t kFull = 64;

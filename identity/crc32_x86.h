@@ -38,7 +38,8 @@ bool ProcessorRunsAvx512();
 // Sets the upper halves of the 32- and 64-byte registers to zero where the processor has
 // them (AVX), as the compilers do on leaving a function that used them: code of 16-byte
 // registers after a kernel that left them in use waits on them (the PCLMULQDQ kernel ran
-// at half its speed after ISA-L's of 64-byte registers). Nothing elsewhere.
+// at half its speed after ISA-L's of 64-byte registers, the benchmarks' peer). Nothing
+// elsewhere.
 void ClearUpperHalves();
 
 // The short-text kernel of StringCrc32 on processors without AVX-512: the end of a

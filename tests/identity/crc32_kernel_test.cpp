@@ -78,8 +78,8 @@ std::vector<std::size_t> LengthsAround(const std::vector<std::size_t>& boundarie
   return out;
 }
 
-// Every kernel this build holds and this processor runs (the portable one, the folding
-// kernels, ISA-L), whichever the library chose: every length up to 300 bytes at every
+// Every kernel this build holds and this processor runs (the portable one and the folding
+// kernels), whichever the library chose: every length up to 300 bytes at every
 // start within a 64-byte block (the folding kernels take 16- and 32-byte pieces, eight
 // lanes at a time, and a last part of fewer than 16 bytes), every length from 512 to 800
 // (the kernel of 64-byte registers folds four at a time from 512 bytes on, then one at a
