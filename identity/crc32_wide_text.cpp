@@ -93,7 +93,7 @@ LINDQAR_WIDE_TEXT_TARGET std::size_t TextLength(std::uintptr_t text) {
   // The rest of the blocks searched holds no zero byte.
   if (n == kNotFound) return rest(text, kWideTextBlocks * kBlock - (address & (kBlock - 1)));
   if (n < kWideTextShortest) return CrcTail(0, text, n);
-  if (n <= kBlock) return FoldText(_mm512_maskz_loadu_epi8(FirstBytes(n), text), n);
+  if (n <= kWideTextFolded) return FoldText(_mm512_maskz_loadu_epi8(FirstBytes(n), text), n);
   if (n < clmul::kShortLanes * 16) return clmul::ShortRun(0, text, n);
   return Crc32Update(0, text, n);
 }
