@@ -17,8 +17,6 @@
 
 #include "identity/crc32_kernel.h"
 #include "identity/crc32_portable.h"
-#include "identity/crc32_wide_text.h"
-#include "identity/crc32_x86.h"
 #include "os/os.h"
 #include "platform/prefetch.h"
 
@@ -148,23 +146,6 @@ void PrefetchText(const unsigned char* p, std::size_t offset, std::size_t size) 
   }
 }
 
-// The short-text kernel of StringCrc32 that this processor runs. Unchosen until the first
-// text asks; the choice is one relaxed load and comparison on every later one, without a
-// guard of a function's static or a call through a pointer.
-enum class TextKernel : unsigned char { Unchosen, None, Clmul, Vclmul, Wide };
-std::atomic<TextKernel> g_textKernel{TextKernel::Unchosen};
-
-void ChooseTextKernel() {
-  TextKernel kernel = TextKernel::None;
-#if defined(LINDQAR_HAVE_CLMUL)
-  if (internal::CheckClmulText()) kernel = internal::ProcessorRunsVclmul() ? TextKernel::Vclmul : TextKernel::Clmul;
-#endif
-#if defined(LINDQAR_HAVE_WIDE_TEXT)
-  if (internal::CheckWideText()) kernel = TextKernel::Wide;
-#endif
-  g_textKernel.store(kernel, std::memory_order_relaxed);
-}
-
 // The raw register over a zero-terminated text whose first `searched` bytes are known not
 // to be zero, from 0 (internal::TextRest). memchr stops at the first zero byte and never
 // reads past the end of the text; the fetch ahead is a hint and may run past it.
@@ -174,30 +155,29 @@ std::uint32_t TextAfterSearch(const unsigned char* p, std::size_t searched) {
   return LongTextChecksum(internal::Crc32Update(0, p, kFirstPiece), p + kFirstPiece);
 }
 
-std::uint32_t FirstTextChecksum(const unsigned char* p);
+// The short-text kernel of StringCrc32 that this processor runs
+// (internal::LastShortTextKernel), or NoTextKernel where it runs none. It starts as a
+// function that makes the choice, stores it here and runs it, as the bulk kernel does.
+using TextKernelFunction = std::uint32_t (*)(const unsigned char* text, internal::TextRest rest);
+
+std::uint32_t NoTextKernel(const unsigned char* p, internal::TextRest rest) { return rest(p, 0); }
+
+std::uint32_t ChooseTextKernelAndRun(const unsigned char* p, internal::TextRest rest);
+std::atomic<TextKernelFunction> g_textKernel{&ChooseTextKernelAndRun};
+
+std::uint32_t ChooseTextKernelAndRun(const unsigned char* p, internal::TextRest rest) {
+  const TextKernelFunction last = internal::LastShortTextKernel().run;
+  const TextKernelFunction chosen = last != nullptr ? last : &NoTextKernel;
+  g_textKernel.store(chosen, std::memory_order_relaxed);
+  return chosen(p, rest);
+}
 
 // The raw register over a zero-terminated text, from 0. Where the processor runs a
 // short-text kernel (AVX-512, or AVX2 with PCLMULQDQ), the kernel checksums the texts that
 // end within the blocks it searches and passes the others on to TextAfterSearch; where it
 // runs none, every text goes there.
 [[gnu::always_inline]] inline std::uint32_t TextChecksum(const unsigned char* p) {
-  const TextKernel kernel = g_textKernel.load(std::memory_order_relaxed);
-#if defined(LINDQAR_HAVE_CLMUL)
-  if (kernel == TextKernel::Vclmul) return internal::VclmulTextChecksum(p, &TextAfterSearch);
-  if (kernel == TextKernel::Clmul) return internal::ClmulTextChecksum(p, &TextAfterSearch);
-#endif
-#if defined(LINDQAR_HAVE_WIDE_TEXT)
-  if (kernel == TextKernel::Wide) return internal::WideTextChecksum(p, &TextAfterSearch);
-#endif
-  if (kernel == TextKernel::Unchosen) return FirstTextChecksum(p);
-  return TextAfterSearch(p, 0);
-}
-
-// TextChecksum for the first text of the process, which makes the choice. Out of line, so
-// that the path of every later text keeps nothing across a call but the kernel's.
-[[gnu::noinline]] std::uint32_t FirstTextChecksum(const unsigned char* p) {
-  ChooseTextKernel();
-  return TextChecksum(p);
+  return g_textKernel.load(std::memory_order_relaxed)(p, &TextAfterSearch);
 }
 
 }  // namespace

@@ -31,7 +31,41 @@ std::uint32_t Portable(std::uint32_t crc, const unsigned char* data, std::size_t
   return Crc32Portable(crc, data, size);
 }
 
-CrcKernel Choose() { return RunnableCrcKernels().back(); }
+// Calls `take` with each bulk kernel of this build that the processor runs, in the order
+// of the list: the portable one first, the fastest last.
+template <class Take>
+void ForEachCrcKernel(Take&& take) {
+  take(CrcKernel{"portable", &Portable});
+#if defined(LINDQAR_HAVE_CLMUL)
+  if (ProcessorRunsClmul()) take(CrcKernel{"pclmulqdq", &Crc32Clmul});
+  if (ProcessorRunsVclmul()) take(CrcKernel{"vpclmulqdq", &Crc32Vclmul});
+  if (ProcessorRunsAvx512()) take(CrcKernel{"avx-512", &Crc32Avx512});
+#endif
+#if defined(LINDQAR_HAVE_ARM_CRC)
+  if (ProcessorRunsArmCrc()) take(CrcKernel{"arm-crc32", &Crc32Arm});
+#endif
+#if defined(LINDQAR_HAVE_ARM_PMULL)
+  if (ProcessorRunsArmPmull()) take(CrcKernel{"arm-pmull", &Crc32ArmPmull});
+#endif
+}
+
+// The same for the short-text kernels, none where the build or the processor has none.
+template <class Take>
+void ForEachShortTextKernel([[maybe_unused]] Take&& take) {
+#if defined(LINDQAR_HAVE_CLMUL)
+  if (CheckClmulText()) take(ShortTextKernel{"pclmulqdq text", &ClmulTextChecksum});
+  if (CheckClmulText() && ProcessorRunsVclmul()) take(ShortTextKernel{"vpclmulqdq text", &VclmulTextChecksum});
+#endif
+#if defined(LINDQAR_HAVE_WIDE_TEXT)
+  if (CheckWideText()) take(ShortTextKernel{"avx-512 text", &WideTextChecksum});
+#endif
+}
+
+CrcKernel Choose() {
+  CrcKernel last{};
+  ForEachCrcKernel([&](const CrcKernel& kernel) { last = kernel; });
+  return last;
+}
 
 std::uint32_t ChooseAndRun(std::uint32_t crc, const unsigned char* data, std::size_t size) {
   const CrcKernelFunction chosen = Choose().run;
@@ -44,31 +78,21 @@ std::uint32_t ChooseAndRun(std::uint32_t crc, const unsigned char* data, std::si
 std::atomic<CrcKernelFunction> g_crcBulkKernel{&ChooseAndRun};
 
 std::vector<CrcKernel> RunnableCrcKernels() {
-  std::vector<CrcKernel> kernels{{"portable", &Portable}};
-#if defined(LINDQAR_HAVE_CLMUL)
-  if (ProcessorRunsClmul()) kernels.push_back({"pclmulqdq", &Crc32Clmul});
-  if (ProcessorRunsVclmul()) kernels.push_back({"vpclmulqdq", &Crc32Vclmul});
-  if (ProcessorRunsAvx512()) kernels.push_back({"avx-512", &Crc32Avx512});
-#endif
-#if defined(LINDQAR_HAVE_ARM_CRC)
-  if (ProcessorRunsArmCrc()) kernels.push_back({"arm-crc32", &Crc32Arm});
-#endif
-#if defined(LINDQAR_HAVE_ARM_PMULL)
-  if (ProcessorRunsArmPmull()) kernels.push_back({"arm-pmull", &Crc32ArmPmull});
-#endif
+  std::vector<CrcKernel> kernels;
+  ForEachCrcKernel([&](const CrcKernel& kernel) { kernels.push_back(kernel); });
   return kernels;
 }
 
 std::vector<ShortTextKernel> RunnableShortTextKernels() {
   std::vector<ShortTextKernel> kernels;
-#if defined(LINDQAR_HAVE_CLMUL)
-  if (CheckClmulText()) kernels.push_back({"pclmulqdq text", &ClmulTextChecksum});
-  if (CheckClmulText() && ProcessorRunsVclmul()) kernels.push_back({"vpclmulqdq text", &VclmulTextChecksum});
-#endif
-#if defined(LINDQAR_HAVE_WIDE_TEXT)
-  if (CheckWideText()) kernels.push_back({"avx-512 text", &WideTextChecksum});
-#endif
+  ForEachShortTextKernel([&](const ShortTextKernel& kernel) { kernels.push_back(kernel); });
   return kernels;
+}
+
+ShortTextKernel LastShortTextKernel() {
+  ShortTextKernel last{"none", nullptr};
+  ForEachShortTextKernel([&](const ShortTextKernel& kernel) { last = kernel; });
+  return last;
 }
 
 CrcKernel ChosenCrcKernel() {

@@ -58,12 +58,16 @@ struct CrcKernel {
 std::vector<CrcKernel> RunnableCrcKernels();
 
 // The same for the short-text kernels of StringCrc32, none where the build or the
-// processor has none; the engine runs the last one.
+// processor has none.
 struct ShortTextKernel {
   const char* name;
   std::uint32_t (*run)(const unsigned char* text, TextRest rest);
 };
 std::vector<ShortTextKernel> RunnableShortTextKernels();
+
+// The one the engine runs: the last of them, or a null `run` where there is none. Unlike
+// the lists, it allocates nothing, so the engine's first text cannot fail on memory.
+ShortTextKernel LastShortTextKernel();
 
 // The one Crc32Update runs.
 CrcKernel ChosenCrcKernel();
