@@ -131,19 +131,6 @@ std::size_t Chain::PresentAtOrBelow(std::size_t at) {
   return x;
 }
 
-std::size_t Chain::Heaviest(const Tree& tree, const TreeNode& node) {
-  std::size_t best = 0;
-  std::size_t bestSize = 0;
-  for (std::size_t k = 0; k < node.kidCount; ++k) {
-    const std::size_t size = tree.KidEnd(node, k) - tree.kids[node.firstKid + k].lo;
-    if (size > bestSize) {
-      best = k;
-      bestSize = size;
-    }
-  }
-  return best;
-}
-
 void Chain::Run(const Tree& tree, std::size_t node, Item* items, std::size_t s, std::size_t* out,
                 std::vector<std::size_t>* places, std::vector<Spill>* spills) {
   tree_ = &tree;
@@ -155,7 +142,7 @@ void Chain::Run(const Tree& tree, std::size_t node, Item* items, std::size_t s, 
   Load(items, s, tree.nodes[node].lo);
   for (;;) {
     const TreeNode& at = tree.nodes[node];
-    const std::size_t heavy = Heaviest(tree, at);
+    const std::size_t heavy = tree.HeaviestKid(at);
     const TreeKid& kid = tree.kids[at.firstKid + heavy];
     const std::size_t light = (at.hi - at.lo) - (tree_->KidEnd(at, heavy) - kid.lo);
     bool walked = kHeavy * light <= at.hi - at.lo;

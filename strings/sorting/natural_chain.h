@@ -53,9 +53,6 @@ class Chain {
   // Whether a node of s texts is long enough for a chain, whatever its children.
   static bool LongEnough(std::size_t s) { return s >= kMinimum; }
 
-  // The largest child of a node: its index among the node's children.
-  static std::size_t Heaviest(const natural::Tree& tree, const natural::TreeNode& node);
-
   // Walks down from `node`, whose sequence is items[0..s) (all its texts), its outputs for
   // out[0..s). Writes the outputs it settles to out; each child it leaves is appended to
   // `spills`, its items written to items[...] and the places its outputs take (indices of

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "platform/large_pages.h"
+#include "strings/sorting/fenwick.h"
 #include "strings/sorting/natural_labels.h"
 
 namespace lindqar::exchange {
@@ -28,6 +30,10 @@ class Descending {
       const Frame frame = frames_.back();
       frames_.pop_back();
       const TreeNode& node = tree_.nodes[frame.node];
+      if (frame.size >= kChainWalkSmallest && IsChainNode(node) && node.hi - node.lo <= 4 * frame.size) {
+        WalkChain(frame);
+        continue;
+      }
       std::size_t* items = &items_[frame.begin];
       LabelItems(node, items, frame.size);
       if (node.parallel) {
@@ -51,6 +57,189 @@ class Descending {
     std::size_t begin;
     std::size_t size;
   };
+
+  // ---- chains (docs/natural-exchange-sort.md, section 8) --------------------------------
+  //
+  // Where each node hands nearly all its texts to one child (the heavy child), sorting node
+  // by node costs every node all its texts, and a parallel node's blocks multiply the
+  // visits of every node below it: texts that share a long word, each parting from it at a
+  // letter of its own, some with a capital inside it. The walk goes down such a chain once
+  // for all the visits, as segments: each a run of the walk's first sequence (its places
+  // 0..s-1, in order, less the texts that have parted) that one visit holds, with the
+  // places it comes out on. Only the texts that part at a node (the lights) cost there: a
+  // series node moves a segment's lights to the classes' blocks around its heavy texts, a
+  // parallel node cuts the segment at its lights and reverses the blocks (§5); a segment
+  // without lights passes the node unchanged.
+  static constexpr std::size_t kChainWalkSmallest = 64;
+
+  struct Segment {
+    std::size_t end;       // one past its last place of the first sequence
+    std::size_t outBegin;  // its first place in the output
+    std::size_t size;      // its texts, the parted ones left out
+  };
+  struct Light {
+    std::size_t place;  // in the first sequence
+    std::size_t kid;
+  };
+  struct Pending {
+    std::size_t kid;  // the index into tree_.kids
+    std::size_t begin;
+    std::size_t size;
+  };
+  // A block of a parallel node's segment in the segment's order: a heavy run of places
+  // [from, to) holding `size` texts, or the lights lights_[from..to) of one child.
+  struct Cut {
+    bool heavy;
+    std::size_t from;
+    std::size_t to;
+    std::size_t size;
+  };
+
+  // A node whose heavy child holds all but an eighth of its texts at most.
+  bool IsChainNode(const TreeNode& node) const {
+    const std::size_t k = tree_.HeaviestKid(node);
+    const std::size_t size = node.hi - node.lo;
+    return 8 * (size - (tree_.KidEnd(node, k) - tree_.kids[node.firstKid + k].lo)) <= size;
+  }
+
+  void WalkChain(const Frame& frame) {
+    const std::size_t s = frame.size;
+    const std::size_t* items = &items_[frame.begin];
+    const std::size_t lo = tree_.nodes[frame.node].lo;
+    const std::size_t range = tree_.nodes[frame.node].hi - lo;
+    Fit(placeOf_, range);
+    std::fill(placeOf_.begin(), placeOf_.begin() + static_cast<std::ptrdiff_t>(range), kAbsent);
+    for (std::size_t j = 0; j < s; ++j) placeOf_[items[j] - lo] = j;
+    parted_.assign(s, false);
+    Fit(out_, s);
+    present_.Reset(s);
+    present_.FillOnes();
+    segments_.clear();
+    segments_[0] = Segment{s, 0, s};
+    pending_.clear();
+    const TreeNode* node = &tree_.nodes[frame.node];
+    for (;;) {
+      const std::size_t heavy = tree_.HeaviestKid(*node);
+      PartLights(*node, heavy, lo, items);
+      const TreeKid& next = tree_.kids[node->firstKid + heavy];
+      if (!tree_.Ties(next) || !IsChainNode(tree_.nodes[next.node])) {
+        EndChain(node->firstKid + heavy, items);
+        break;
+      }
+      node = &tree_.nodes[next.node];
+    }
+    std::copy(out_.begin(),
+              out_.begin() + static_cast<std::ptrdiff_t>(s),
+              items_.begin() + static_cast<std::ptrdiff_t>(frame.begin));
+    for (const Pending& p : pending_) Emit(tree_.kids[p.kid], frame.begin + p.begin, p.size);
+  }
+
+  // The node's lights, found by the positions of its other children, parted from the
+  // segments that hold them.
+  void PartLights(const TreeNode& node, std::size_t heavy, std::size_t lo, const std::size_t* items) {
+    lights_.clear();
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      if (k == heavy) continue;
+      for (std::size_t pos = tree_.kids[node.firstKid + k].lo; pos < tree_.KidEnd(node, k); ++pos) {
+        const std::size_t place = placeOf_[pos - lo];
+        if (place != kAbsent) lights_.push_back(Light{place, k});
+      }
+    }
+    std::sort(lights_.begin(), lights_.end(), [](const Light& x, const Light& y) { return x.place < y.place; });
+    for (const Light& light : lights_) {
+      present_.Add(light.place, -1);
+      parted_[light.place] = true;
+    }
+    for (std::size_t first = 0; first < lights_.size();) {
+      auto segment = std::prev(segments_.upper_bound(lights_[first].place));
+      std::size_t last = first + 1;
+      while (last < lights_.size() && lights_[last].place < segment->second.end) ++last;
+      if (node.parallel) {
+        CutParallel(node, segment, first, last, items);
+      } else {
+        PartSeries(node, heavy, segment->second, first, last, items);
+      }
+      first = last;
+    }
+  }
+
+  // The heavy texts that reach the chain's end, segment by segment in their order, each
+  // segment a visit of the last heavy child, tree_.kids[kid].
+  void EndChain(std::size_t kid, const std::size_t* items) {
+    for (const auto& [begin, segment] : segments_) {
+      std::size_t to = segment.outBegin;
+      for (std::size_t j = begin; j < segment.end; ++j) {
+        if (!parted_[j]) out_[to++] = items[j];
+      }
+      pending_.push_back(Pending{kid, segment.outBegin, segment.size});
+    }
+  }
+
+  // Writes the lights lights_[first..last) to the output from `to`, and queues their
+  // block as child `kid`'s visit.
+  void PlaceBlock(const TreeNode& node, std::size_t kid, std::size_t first, std::size_t last, std::size_t to,
+                  const std::size_t* items) {
+    for (std::size_t j = first; j < last; ++j) out_[to + j - first] = items[lights_[j].place];
+    pending_.push_back(Pending{node.firstKid + kid, to, last - first});
+  }
+
+  // Series: the segment's classes from the highest down, each in its order; the heavy
+  // texts keep theirs, between the classes above and below them.
+  void PartSeries(const TreeNode& node, std::size_t heavy, Segment& segment, std::size_t first, std::size_t last,
+                  const std::size_t* items) {
+    std::stable_sort(lights_.begin() + static_cast<std::ptrdiff_t>(first),
+                     lights_.begin() + static_cast<std::ptrdiff_t>(last),
+                     [](const Light& x, const Light& y) { return x.kid > y.kid; });
+    std::size_t to = segment.outBegin;
+    std::size_t j = first;
+    const auto placeClass = [&] {
+      std::size_t end = j + 1;
+      while (end < last && lights_[end].kid == lights_[j].kid) ++end;
+      PlaceBlock(node, lights_[j].kid, j, end, to, items);
+      to += end - j;
+      j = end;
+    };
+    while (j < last && lights_[j].kid > heavy) placeClass();
+    segment.outBegin = to;
+    segment.size -= last - first;
+    to += segment.size;
+    while (j < last) placeClass();
+  }
+
+  // Parallel: the segment's blocks (runs of one child's texts) last first; its runs of
+  // heavy texts become segments of their own.
+  void CutParallel(const TreeNode& node, std::map<std::size_t, Segment>::iterator segment, std::size_t first,
+                   std::size_t last, const std::size_t* items) {
+    const std::size_t begin = segment->first;
+    const Segment whole = segment->second;
+    segments_.erase(segment);
+    cuts_.clear();
+    std::size_t from = begin;
+    const auto heavyRun = [&](std::size_t to) {
+      const auto size = static_cast<std::size_t>(present_.Prefix(to) - present_.Prefix(from));
+      if (size > 0) cuts_.push_back(Cut{true, from, to, size});
+    };
+    for (std::size_t j = first; j < last; ++j) {
+      heavyRun(lights_[j].place);
+      from = lights_[j].place + 1;
+      if (!cuts_.empty() && !cuts_.back().heavy && lights_[cuts_.back().from].kid == lights_[j].kid) {
+        ++cuts_.back().to;
+        ++cuts_.back().size;
+      } else {
+        cuts_.push_back(Cut{false, j, j + 1, 1});
+      }
+    }
+    heavyRun(whole.end);
+    std::size_t to = whole.outBegin;
+    for (auto block = cuts_.rbegin(); block != cuts_.rend(); ++block) {
+      if (block->heavy) {
+        segments_[block->from] = Segment{block->to, to, block->size};
+      } else {
+        PlaceBlock(node, lights_[block->from].kid, block->from, block->to, to, items);
+      }
+      to += block->size;
+    }
+  }
 
   // label_[j]: the child holding items[j]. A visit may hold few of the node's texts: a table
   // of the node's positions only where they are not many more than the items.
@@ -153,6 +342,18 @@ class Descending {
   platform::LargeVector<std::size_t> offset_;
   platform::LargeVector<Block> blocks_;
   platform::LargeVector<Frame> frames_;
+  // The chain walk's: each position's place in the first sequence, whether a place's text
+  // has parted, the places still present, the segments by their first place, the lights
+  // of a node, the output and the visits it leaves.
+  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+  platform::LargeVector<std::size_t> placeOf_;
+  std::vector<bool> parted_;
+  Fenwick present_;
+  std::map<std::size_t, Segment> segments_;
+  std::vector<Light> lights_;
+  std::vector<Cut> cuts_;
+  platform::LargeVector<std::size_t> out_;
+  std::vector<Pending> pending_;
 };
 
 }  // namespace

@@ -17,7 +17,9 @@
 namespace lindqar::exchange {
 
 // For items given in list order by their positions in `tree`'s token order, the positions
-// in the order the sort leaves them. The tree is walked with a stack of its own.
+// in the order the sort leaves them. The tree is walked with a stack of its own, and a
+// chain of nodes that each hand nearly all their texts to one child is walked once for all
+// its visits (docs/natural-exchange-sort.md, section 8).
 std::vector<std::size_t> SortDescending(const natural::Tree& tree, std::vector<std::size_t> positions);
 
 }  // namespace lindqar::exchange

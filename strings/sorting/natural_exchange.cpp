@@ -643,7 +643,7 @@ class Ascending {
   void Sort(const Frame& frame) {
     const TreeNode& node = tree_.nodes[frame.node];
     if (frame.out == out_.data() && Chain::LongEnough(frame.size)) {
-      const std::size_t heavy = Chain::Heaviest(tree_, node);
+      const std::size_t heavy = tree_.HeaviestKid(node);
       const TreeKid& kid = tree_.kids[node.firstKid + heavy];
       if (Chain::Worth(frame.size, frame.size - (tree_.KidEnd(node, heavy) - kid.lo))) {
         RunChain(frame);

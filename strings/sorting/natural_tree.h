@@ -82,6 +82,20 @@ struct Tree {
     return k + 1 < node.kidCount ? kids[node.firstKid + k + 1].lo : node.hi;
   }
   bool Ties(const TreeKid& kid) const { return kid.node != kNoNode && nodes[kid.node].ties; }
+  // The index of the child holding most of the node's texts (the first of them), which a
+  // chain hands its texts on to.
+  std::size_t HeaviestKid(const TreeNode& node) const {
+    std::size_t heaviest = 0;
+    std::size_t most = 0;
+    for (std::size_t k = 0; k < node.kidCount; ++k) {
+      const std::size_t size = KidEnd(node, k) - kids[node.firstKid + k].lo;
+      if (size > most) {
+        heaviest = k;
+        most = size;
+      }
+    }
+    return heaviest;
+  }
 };
 
 // The token order of `entries` (each keyed with TokenKeyPrefix) and, when two different
