@@ -21,7 +21,8 @@ using natural::TreeNode;
 // Descending (§5): the order follows from the items' order alone, rearranged in place.
 class Descending {
  public:
-  Descending(const Tree& tree, std::size_t n) : tree_(tree), scratch_(n), label_(n), sortedLabel_(n) {}
+  Descending(const Tree& tree, std::size_t n)
+      : tree_(tree), scratch_(n), label_(n), sortedLabel_(n), heaviest_(tree.nodes.size(), kAbsent) {}
 
   std::vector<std::size_t> Run(std::vector<std::size_t> items) {
     items_ = std::move(items);
@@ -30,7 +31,7 @@ class Descending {
       const Frame frame = frames_.back();
       frames_.pop_back();
       const TreeNode& node = tree_.nodes[frame.node];
-      if (frame.size >= kChainWalkSmallest && IsChainNode(node) && node.hi - node.lo <= 4 * frame.size) {
+      if (frame.size >= kChainWalkSmallest && node.hi - node.lo <= 4 * frame.size && IsChainNode(frame.node)) {
         WalkChain(frame);
         continue;
       }
@@ -71,6 +72,7 @@ class Descending {
   // parallel node cuts the segment at its lights and reverses the blocks (§5); a segment
   // without lights passes the node unchanged.
   static constexpr std::size_t kChainWalkSmallest = 64;
+  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
   struct Segment {
     std::size_t end;       // one past its last place of the first sequence
@@ -95,9 +97,17 @@ class Descending {
     std::size_t size;
   };
 
+  // The heaviest child of node `at`, found once per node: a node of many children may be
+  // visited many times.
+  std::size_t Heaviest(std::size_t at) {
+    if (heaviest_[at] == kAbsent) heaviest_[at] = tree_.HeaviestKid(tree_.nodes[at]);
+    return heaviest_[at];
+  }
+
   // A node whose heavy child holds all but an eighth of its texts at most.
-  bool IsChainNode(const TreeNode& node) const {
-    const std::size_t k = tree_.HeaviestKid(node);
+  bool IsChainNode(std::size_t at) {
+    const TreeNode& node = tree_.nodes[at];
+    const std::size_t k = Heaviest(at);
     const std::size_t size = node.hi - node.lo;
     return 8 * (size - (tree_.KidEnd(node, k) - tree_.kids[node.firstKid + k].lo)) <= size;
   }
@@ -117,16 +127,16 @@ class Descending {
     segments_.clear();
     segments_[0] = Segment{s, 0, s};
     pending_.clear();
-    const TreeNode* node = &tree_.nodes[frame.node];
-    for (;;) {
-      const std::size_t heavy = tree_.HeaviestKid(*node);
-      PartLights(*node, heavy, lo, items);
-      const TreeKid& next = tree_.kids[node->firstKid + heavy];
-      if (!tree_.Ties(next) || !IsChainNode(tree_.nodes[next.node])) {
-        EndChain(node->firstKid + heavy, items);
+    for (std::size_t at = frame.node;;) {
+      const TreeNode& node = tree_.nodes[at];
+      const std::size_t heavy = Heaviest(at);
+      PartLights(node, heavy, lo, items);
+      const TreeKid& next = tree_.kids[node.firstKid + heavy];
+      if (!tree_.Ties(next) || !IsChainNode(next.node)) {
+        EndChain(node.firstKid + heavy, items);
         break;
       }
-      node = &tree_.nodes[next.node];
+      at = next.node;
     }
     std::copy(out_.begin(),
               out_.begin() + static_cast<std::ptrdiff_t>(s),
@@ -342,10 +352,11 @@ class Descending {
   platform::LargeVector<std::size_t> offset_;
   platform::LargeVector<Block> blocks_;
   platform::LargeVector<Frame> frames_;
-  // The chain walk's: each position's place in the first sequence, whether a place's text
-  // has parted, the places still present, the segments by their first place, the lights
-  // of a node, the output and the visits it leaves.
-  static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+  // The chain walk's: each node's heaviest child once found, each position's place in the
+  // first sequence, whether a place's text has parted, the places still present, the
+  // segments by their first place, the lights of a node, a parallel node's blocks, the
+  // output and the visits it leaves.
+  platform::LargeVector<std::size_t> heaviest_;
   platform::LargeVector<std::size_t> placeOf_;
   std::vector<bool> parted_;
   Fenwick present_;
